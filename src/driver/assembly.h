@@ -1,0 +1,65 @@
+// The run context: one object owns the whole state of a run, so that a run can be made
+// in-process, and twice in one process.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "diag/messages.h"
+#include "driver/outfiles.h"
+#include "driver/runstate.h"
+#include "input/scanner.h"
+#include "input/srcfile.h"
+#include "input/srcstack.h"
+#include "isa/encoder.h"
+#include "listing/list.h"
+#include "macro/macros.h"
+#include "object/hexwriter.h"
+#include "object/memimage.h"
+#include "parser/parsutil.h"
+#include "symbols/symtab.h"
+
+namespace vorax {
+
+class Assembly {
+ public:
+  // out and err stand for the standard output and the standard error stream.
+  Assembly(std::ostream& out, std::ostream& err);
+  Assembly(const Assembly&) = delete;
+  Assembly& operator=(const Assembly&) = delete;
+
+  // True once the listing stream is the listing file (not a console stream).
+  bool ListingIsFile() const { return listing_stream != &out && listing_stream != &err; }
+
+  std::ostream& out;
+  std::ostream& err;
+  std::ostream* listing_stream;
+
+  // Lives for the whole run.
+  RunState state;
+  OutputFiles files;
+  Diagnostics diag;
+  SymbolTable symbols;
+  SourceFile source_file;
+
+  // Reset, in their per-pass parts, by BeginPass.
+  SourceStack sources;
+  Scanner scanner;
+  ParserState parse;
+  Encoder encoder;
+  MemoryImage memory;
+  ObjectWriter object;
+  Listing listing;
+  MacroProcessor macros;
+};
+
+// Makes one whole run with the given arguments (without the program name) and returns
+// its exit code. Everything it prints goes to out and err.
+int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Prints the line count, the time taken and the messages by severity; returns 30 plus
+// the number of Warning, Fatal and Critical messages.
+int PrintSummary(Assembly& a, double seconds);
+
+}  // namespace vorax

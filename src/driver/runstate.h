@@ -1,0 +1,49 @@
+// The run state: options and settings read everywhere, set by the driver, the command
+// line and the LIST options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "input/tokens.h"
+
+namespace vorax {
+
+// Bits of RunState::options_given: a set bit makes the source's LIST option ignored.
+enum : uint8_t {
+  kRadixGiven = 0x01,
+  kFormatGiven = 0x02,
+  kProcessorGiven = 0x04,
+};
+
+struct RunState {
+  int16_t pass_number = -1;  // -1 before the first pass, 0 in pass 1 and the command line, 1 in pass 2
+  int16_t processor_model = tok::TZK10;
+  int16_t output_format = tok::INHX8M;
+  int16_t symbol_file_format = tok::STANDARD_SYMBOL_FILE;
+  int16_t default_radix = tok::RADIX_HEX;
+  bool case_insensitive = false;
+  uint16_t error_level = 1;
+  uint16_t tab_width = 0;
+  uint16_t memory_size = 512;
+  uint16_t file_register_limit = 0x7F;
+  uint8_t options_given = 0;
+  bool write_ref_file = false;
+  bool write_map_file = false;
+  bool write_sym_file = true;
+  bool end_seen = false;
+  bool listing_off = false;     // LIST option L; not reset between the passes
+  bool expand_listing = true;   // LIST option X; not reset between the passes
+  std::string current_file_name;
+
+  bool FirstPass() const { return pass_number == 0; }
+  bool SecondPass() const { return pass_number == 1; }
+
+  // Gives every field its default and derives the file flags and the memory size.
+  void SetDefaults();
+  // Recomputes the file flags from output_format and memory_size from the model
+  // (the second pass's size column).
+  void DeriveSettings();
+};
+
+}  // namespace vorax

@@ -1,0 +1,84 @@
+#include "input/numconv.h"
+
+#include <cctype>
+#include <cstring>
+#include <ostream>
+
+#include "driver/assembly.h"
+#include "support/format.h"
+
+namespace vorax {
+namespace {
+
+struct Radix {
+  int base;
+  const char* end_letters;  // letters that end the conversion without a message
+  uint16_t message;
+  const char* printed;
+};
+
+constexpr Radix kHex{16, "H", 60, "Bad Hex Constant: %s\n"};
+constexpr Radix kOctal{8, "OQ", 61, "Bad Octal Constant: %s\n"};
+constexpr Radix kBinary{2, "B", 62, "Bad Binary Constant: %s\n"};
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+int32_t Convert(Assembly& a, char* text, const Radix& radix) {
+  uint32_t value = 0;
+  for (char* p = text; *p; ++p) {
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    if (std::strchr(radix.end_letters, *p)) break;
+    int digit = DigitValue(*p);
+    if (digit >= radix.base) {
+      a.diag.ReportMessage(radix.message);
+      if (a.state.SecondPass()) a.out << Format(radix.printed, text);
+      break;
+    }
+    value = value * static_cast<uint32_t>(radix.base) + static_cast<uint32_t>(digit);
+  }
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int32_t ConvertHex(Assembly& a, char* text) { return Convert(a, text, kHex); }
+int32_t ConvertOctal(Assembly& a, char* text) { return Convert(a, text, kOctal); }
+int32_t ConvertBinary(Assembly& a, char* text) { return Convert(a, text, kBinary); }
+
+int32_t ConvertDecimal(Assembly& a, char* text) {
+  if (*text == '.') ++text;
+  size_t length = std::strlen(text);
+  if (length > 0) {
+    char last = text[length - 1];
+    if (last == 'D' || last == 'd') {
+      text[length - 1] = '\0';
+    } else if (last == 'B' || last == 'b') {
+      return static_cast<int16_t>(ConvertBinary(a, text));
+    }
+  }
+  uint16_t value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') {
+      a.diag.ReportMessage(59);
+      break;
+    }
+    value = static_cast<uint16_t>(value * 10 + (*p - '0'));
+  }
+  return static_cast<int16_t>(value);
+}
+
+int32_t PlainDecimal(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  uint16_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) value = static_cast<uint16_t>(value * 10 + (*text - '0'));
+  if (negative) value = static_cast<uint16_t>(-value);
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace vorax

@@ -1,0 +1,29 @@
+// The scanner: turns source text into tokens, classifies names, converts numbers and
+// builds line_text for the listing.
+#pragma once
+
+#include <cstdint>
+
+namespace vorax {
+
+class Assembly;
+struct SymbolRecord;
+
+class Scanner {
+ public:
+  explicit Scanner(Assembly& a) : a_(a) {}
+
+  // Returns the next token code; 0 when the last source has ended.
+  int16_t NextToken();
+  // Empties the input buffer (the start state is kept).
+  void ResetScanner();
+
+  int32_t token_value = 0;
+  char token_text[256] = {};
+  SymbolRecord* current_macro = nullptr;
+
+ private:
+  Assembly& a_;
+};
+
+}  // namespace vorax

@@ -1,0 +1,60 @@
+// The stack of source files for INCLUDE: the file being read, its name and line
+// count, and up to eight interrupted files to resume.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/srcfile.h"
+
+namespace vorax {
+
+class Assembly;
+
+inline constexpr int MAX_INCLUDE_DEPTH = 8;
+
+class SourceStack {
+ public:
+  explicit SourceStack(Assembly& a) : a_(a) {}
+
+  // Makes main the current stream at the start of a pass, with an empty stack: files
+  // left open by an END inside an include file are closed.
+  void BeginPass(SourceFile* main);
+
+  // Saves the current stream, name and line count and takes name (upper-cased) as the
+  // current file name; false when MAX_INCLUDE_DEPTH entries are saved already.
+  bool PushSourceFile(const std::string& name);
+  // Restores the innermost saved file as the current one; false when none is saved.
+  bool PopSourceFile();
+  bool SourceStackEmpty() const { return saved_.empty(); }
+  // At the end of the current stream: true when all input has ended, false when
+  // reading goes on in the including file.
+  bool EndOfFile();
+
+  // The INCLUDE statement: switches to the named file at the scanner's next read.
+  void Include(const std::string& name);
+
+  // Reads the next piece of the current file (at most size - 1 characters) and counts
+  // it in file_line; 0 at the end of the file. A failing read stops the run.
+  int ReadSourceLine(char* dst, int size);
+
+  SourceFile* current() const { return current_; }
+
+  uint16_t file_line = 0;  // pieces read from the current file
+
+ private:
+  struct Saved {
+    SourceFile* stream;
+    std::string name;
+    uint16_t file_line;
+  };
+
+  Assembly& a_;
+  SourceFile* current_ = nullptr;
+  std::vector<Saved> saved_;
+  std::vector<std::unique_ptr<SourceFile>> included_;  // open include files, innermost last
+};
+
+}  // namespace vorax

@@ -1,0 +1,43 @@
+#include "isa/models.h"
+
+#include <strings.h>
+
+#include <array>
+
+#include "input/tokens.h"
+
+namespace vorax {
+namespace {
+
+constexpr std::array<ProcessorModel, 8> kModels{{
+    {"tzk10", tok::TZK10, Core::k12Bit, 512, 512, 10, 6, 45},
+    {"tzk11", tok::TZK11, Core::k12Bit, 512, 512, 11, 7, 45},
+    {"tzk20", tok::TZK20, Core::k12Bit, 1024, 1024, 20, 6, 46},
+    {"tzk30", tok::TZK30, Core::k12Bit, 2048, 2048, 30, 7, 47},
+    {"tzk31", tok::TZK31, Core::k12Bit, 2048, 2048, 31, 6, 47},
+    {"tzk40", tok::TZK40, Core::k14Bit, 2048, 16384, 40, 7, 67},
+    {"tzk41", tok::TZK41, Core::k14Bit, 1024, 8192, 41, 7, 67},
+    {"tzk42", tok::TZK42, Core::k14Bit, 1024, 8192, 42, 7, 67},
+}};
+
+}  // namespace
+
+const ProcessorModel* FindModel(int16_t code) {
+  for (const ProcessorModel& m : kModels) {
+    if (m.code == code) return &m;
+  }
+  return nullptr;
+}
+
+const ProcessorModel* FindModelByKeyword(const char* text) {
+  for (const ProcessorModel& m : kModels) {
+    if (strcasecmp(m.keyword, text) == 0) return &m;
+  }
+  return nullptr;
+}
+
+bool Is14BitModel(int16_t code) {
+  return code == tok::TZK40 || code == tok::TZK41 || code == tok::TZK42;
+}
+
+}  // namespace vorax

@@ -1,0 +1,94 @@
+// The symbol table: every named value of a run with its flags, definition line and
+// references, and the per-pass rules of label definition and assignment.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorax {
+
+class Assembly;
+struct MacroRecord;
+
+enum : uint16_t {
+  SYM_ASSIGNED_P2 = 0x0002,
+  SYM_LABEL_P2 = 0x0004,
+  SYM_LABEL = 0x0008,
+  SYM_CMDLINE = 0x0010,
+  SYM_ASSIGNED = 0x0020,
+  SYM_MACRO = 0x0040,
+  SYM_USED_BIT = 0x0100,
+  SYM_USED_FILE = 0x0200,
+  SYM_USED_ADDRESS = 0x0400,
+  SYM_BACKWARD = 0x0800,
+};
+
+// InsertSymbol results.
+enum : uint16_t { kInserted = 0, kOutOfMemory = 0x1000, kAlreadyDefined = 0x2000 };
+
+struct ReferenceRecord {
+  uint16_t line;     // source_line_count + 1 at the reference
+  uint16_t address;  // location counter at the reference
+};
+
+struct SymbolRecord {
+  std::string name;  // as first defined
+  int16_t type;      // IDENT or NUMBER
+  uint16_t value;
+  uint16_t flags = 0;
+  int16_t def_line = -1;  // -1: no definition line, never listed
+  uint16_t bit_file = 0;
+  MacroRecord* macro_record = nullptr;  // owned by the macro processor
+  std::vector<ReferenceRecord> references;
+  uint8_t bucket = 0;       // HashSymbol(name), for the unsorted walk
+  uint32_t serial = 0;      // creation order, newest highest
+};
+
+// Returns the bucket 0..127 of the original hashed table; case never changes it.
+unsigned HashSymbol(std::string_view name);
+
+class SymbolTable {
+ public:
+  explicit SymbolTable(Assembly& a) : a_(a) {}
+
+  // Empties the table.
+  void InitSymbolTable();
+  // Returns the record of name (exactly, or with a..z taken as A..Z), or nullptr.
+  // With several case variants, the one created last is found.
+  SymbolRecord* FindSymbol(std::string_view name, bool ignore_case) const;
+  // Creates a record unless FindSymbol(name, case_insensitive) finds one.
+  uint16_t InsertSymbol(std::string_view name, int16_t type, uint16_t value);
+  // Appends a reference; does nothing for nullptr.
+  void AddSymbolReference(SymbolRecord* record, uint16_t line, uint16_t address);
+  uint16_t SymbolCount() const { return static_cast<uint16_t>(records_.size()); }
+  // Orders the records by name (byte by byte, unsigned) for ForEachSymbol.
+  void SortSymbols();
+  // Visits every record that has a definition line, sorted when SortSymbols has run.
+  void ForEachSymbol(const std::function<void(SymbolRecord&)>& visitor);
+
+  // The two defining operations, with their per-pass rules.
+  SymbolRecord* DefineLabel(std::string_view name, uint16_t value);
+  SymbolRecord* AssignSymbol(std::string_view name, uint16_t value, bool constant);
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Index = std::unordered_map<std::string, SymbolRecord*, Hash, std::equal_to<>>;
+  using FoldedIndex = std::unordered_map<std::string, std::vector<SymbolRecord*>, Hash, std::equal_to<>>;
+
+  Assembly& a_;
+  std::deque<SymbolRecord> records_;
+  Index exact_;
+  FoldedIndex folded_;  // upper-cased name -> records in creation order
+  std::vector<SymbolRecord*> sorted_;
+  bool sorted_valid_ = false;
+};
+
+}  // namespace vorax

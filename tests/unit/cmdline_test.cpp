@@ -1,0 +1,131 @@
+// The command line, the file names and the driver's run as a whole.
+
+#include <gtest/gtest.h>
+
+#include "driver/assembly.h"
+#include "driver/cmdline.h"
+#include "driver/outfiles.h"
+#include "test_support.h"
+
+namespace vorax::test {
+namespace {
+
+const std::string kBannerLine = "tzk1X/tzkXX Cross-Assembler V4.14 Released \n";
+
+TEST(CommandLine, NoArgumentAndHelpOptionsPrintHelpAndExitZero) {
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"/h"}, {"/H"}, {"/?"}, {"-?"},
+                                        {"/i", "/h", "/Fbad"}}) {
+    RunResult r = RunArgs(args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err.substr(0, kBannerLine.size()), kBannerLine);
+    EXPECT_NE(r.err.find(std::string("\n") + kHelpText), std::string::npos);
+    EXPECT_TRUE(r.err.ends_with("/?                                      Display Help Message\n\n\n\n\n\n\n"));
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+struct Failure {
+  std::vector<std::string> args;
+  std::string text;
+  int code;
+};
+
+TEST(CommandLine, FailuresPrintTheirTextAndExitCode) {
+  const Failure cases[] = {
+      {{"/Z", "prog"}, "Unknown option: Z\n", 9},
+      {{"-x", "prog"}, "Unknown option: x\n", 9},
+      {{"a", "b"}, "Illegal command line argument, appears as multiple input files.  Exiting.\n", 10},
+      {{"/I"}, "Missing input file\n", 10},
+      {{"/F", "hex", "prog"}, "Unknown format: hex\n", 2},
+      {{"/F", "vexb", "prog"}, "Unknown format: vexb\n", 2},
+      {{"/F"}, "Unknown format: \n", 2},
+      {{"/P", "tzk50", "prog"}, "Unknown processor: tzk50\n", 3},
+      {{"/R", "x", "prog"}, "Unknown radix: x\n", 4},
+      {{"/R", "", "prog"}, "Unknown radix: \n", 4},
+      {{"/W-0", "prog"}, "Unknown error number\n", 4},
+      {{"/W-74", "prog"}, "Unknown error number\n", 4},
+      {{"/D", "NAME", "prog"}, "Bad command line symbol definition, ignored", 7},
+      {{"{dir}/missing"}, "Can't open input file\n", 2},
+      {{""}, "Can't parse input file name\n", 3},
+  };
+  for (const Failure& f : cases) {
+    RunResult r = RunArgs(f.args);
+    EXPECT_EQ(r.exit_code, f.code) << f.text;
+    EXPECT_TRUE(r.err.ends_with(f.text)) << r.err;
+    EXPECT_FALSE(r.Exists("missing.lst"));
+  }
+}
+
+TEST(CommandLine, VexaBecomesInhx16WithANotice) {
+  RunResult r = Assemble(" END\n", {"/F", "VEXA"});
+  EXPECT_NE(r.err.find("VEXA format is no longer supported, using INHX16\n"), std::string::npos);
+  EXPECT_EQ(r.exit_code, 30);
+}
+
+TEST(Driver, CleanRunOnAnySource) {
+  RunResult r = Assemble("");
+  EXPECT_EQ(r.exit_code, 30);
+  EXPECT_NE(r.err.find("Missing END statement\n0 lines compiled in "), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.ends_with(" seconds\nNo errors were found by the assembler\n")) << r.err;
+  EXPECT_TRUE(r.Exists("prog.lst"));
+  EXPECT_TRUE(r.Exists("prog.obj"));
+  EXPECT_FALSE(r.Exists("prog.erl"));
+}
+
+TEST(Driver, FormatsChooseTheirFiles) {
+  RunResult s = Assemble("", {"/F", "inhx8s"});
+  EXPECT_TRUE(s.Exists("prog.obh"));
+  EXPECT_TRUE(s.Exists("prog.obl"));
+  EXPECT_FALSE(s.Exists("prog.obj"));
+  RunResult i = Assemble("", {"/f", "ICE"});
+  EXPECT_TRUE(i.Exists("prog.obj"));
+  EXPECT_TRUE(i.Exists("prog.map"));
+}
+
+TEST(Driver, TwoRunsInOneProcessDoNotShareState) {
+  RunResult first = Assemble("", {"/P", "tzk41", "/F", "ice", "/I"});
+  RunResult second = Assemble("");
+  RunResult third = Assemble("");
+  EXPECT_EQ(first.exit_code, 30);
+  EXPECT_FALSE(second.Exists("prog.map"));
+  EXPECT_EQ(second.err, third.err.substr(0, second.err.find(" seconds")) + third.err.substr(third.err.find(" seconds")));
+}
+
+TEST(Driver, UnwritableOutputStopsWithItsCode) {
+  RunResult r = RunArgs({"{dir}/sub/prog"}, {{"sub", ""}});
+  // "sub" is a plain file, so sub/prog.asm cannot be opened.
+  EXPECT_EQ(r.exit_code, 2);
+}
+
+TEST(FileNames, SplitAndBuild) {
+  struct Case {
+    std::string argument, source, listing;
+  };
+  const Case cases[] = {
+      {"prog", "prog.asm", "prog.lst"},
+      {"src/prog.s", "src/prog.s", "src/prog.lst"},
+      {"src\\prog.s", "src/prog.s", "src/prog.lst"},
+      {"../prog", "../prog.asm", "../prog.lst"},
+      {"/prog.asm", "/prog.asm", "/prog.lst"},
+      {"prog.", "prog.", "prog.lst"},
+      {"verylongname.asm", "verylongname.asm", "verylongname.lst"},
+  };
+  for (const Case& c : cases) {
+    auto name = SplitInputName(c.argument);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(BuildFileName(name->dir, name->base, name->ext, "asm"), c.source);
+    EXPECT_EQ(BuildFileName(name->dir, name->base, std::nullopt, "lst"), c.listing);
+  }
+  EXPECT_FALSE(SplitInputName(""));
+}
+
+TEST(FileNames, AbsolutePathAndDoubleDashAreFileNames) {
+  RunResult abs = Assemble(" END\n");  // Assemble passes an absolute path
+  EXPECT_EQ(abs.exit_code, 30);
+  RunResult dashed = RunArgs({"--", "{dir}/-prog"}, {{"-prog.asm", " END\n"}});
+  EXPECT_EQ(dashed.exit_code, 30);
+  EXPECT_TRUE(dashed.Exists("-prog.lst"));
+}
+
+}  // namespace
+}  // namespace vorax::test

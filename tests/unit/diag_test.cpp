@@ -1,0 +1,141 @@
+// Message filtering, counting, the queue and the summary.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "diag/messages.h"
+#include "driver/assembly.h"
+#include "test_support.h"
+
+namespace vorax::test {
+namespace {
+
+class DiagTest : public ::testing::Test {
+ protected:
+  std::ostringstream out, err, listing;
+  Assembly a{out, err};
+
+  void SetUp() override {
+    a.state.SetDefaults();
+    a.state.pass_number = 1;
+    a.listing_stream = &listing;
+  }
+};
+
+TEST(MessageTable, EntriesAreAsPublished) {
+  EXPECT_EQ(kMessageTable.size(), 74u);
+  EXPECT_STREQ(kMessageTable[45].text, "Address exceeds  TZK10/11 memory limit");
+  EXPECT_STREQ(kMessageTable[40].text, kMessageTable[41].text);
+  EXPECT_EQ(kMessageTable[12].severity, kCritical);
+  EXPECT_EQ(kMessageTable[65].severity, kCritical);
+  EXPECT_EQ(kMessageTable[18].severity, kCritical);
+  EXPECT_EQ(kMessageTable[56].severity, kComment);
+  std::set<std::string> distinct;
+  for (const MessageEntry& e : kMessageTable) distinct.insert(e.text);
+  EXPECT_EQ(distinct.size(), 73u);  // only 40 and 41 share their text
+}
+
+TEST_F(DiagTest, FirstPassShowsOnlyCritical) {
+  a.state.pass_number = 0;
+  a.diag.ReportMessage(9);
+  a.diag.ReportMessage(31);
+  EXPECT_EQ(a.diag.count(kFatal) + a.diag.count(kWarning), 0);
+  a.diag.ReportMessage(12);
+  EXPECT_EQ(a.diag.count(kCritical), 1);
+  EXPECT_EQ(listing.str(), "Critical: [Critical 1] : line 1 : Unexpected EOF\n");
+}
+
+TEST_F(DiagTest, LevelAndSuppressionFilterBeforeCounting) {
+  a.state.error_level = 2;
+  a.diag.ReportMessage(8);   // Comment
+  a.diag.ReportMessage(31);  // Warning
+  a.diag.ReportMessage(9);   // Fatal
+  EXPECT_EQ(a.diag.count(kComment), 0);
+  EXPECT_EQ(a.diag.count(kWarning), 0);
+  EXPECT_EQ(a.diag.count(kFatal), 1);
+  a.state.error_level = 0;
+  EXPECT_TRUE(a.diag.SuppressMessage(63));
+  EXPECT_TRUE(a.diag.SuppressMessage(63));
+  a.diag.ReportMessage(63);
+  a.diag.ReportMessage(0);
+  a.diag.ReportMessage(74);
+  EXPECT_EQ(a.diag.count(kFatal), 1);
+  EXPECT_EQ(a.diag.count(kComment), 0);
+  EXPECT_FALSE(a.diag.SuppressMessage(0));
+  EXPECT_FALSE(a.diag.SuppressMessage(74));
+  a.state.error_level = 4;  // above every severity: nothing shows
+  a.diag.ReportMessage(12);
+  EXPECT_EQ(a.diag.count(kCritical), 0);
+}
+
+TEST_F(DiagTest, QueueWritesLinesUpToTheKeyInOrder) {
+  a.listing.source_line_count = 0;
+  a.listing.listing_line_number = 40;
+  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(7);
+  a.listing.source_line_count = 1;
+  a.diag.ReportMessage(9);
+  EXPECT_EQ(a.diag.FlushMessages(1), 2);
+  EXPECT_EQ(listing.str(),
+            "Warning: [Warning 1] : line 41 : Extra statements ignored\n"
+            "Warning: [Warning 2] : line 41 : Missing Comma\n");
+  EXPECT_EQ(a.diag.pending(), 1u);
+  EXPECT_EQ(a.diag.FlushMessages(2), 1);
+  EXPECT_EQ(a.diag.FlushMessages(2), 0);
+}
+
+TEST_F(DiagTest, CriticalIsFlushedAtOnceAndIceNumbersMessageLines) {
+  a.state.output_format = tok::ICE;
+  a.listing.listing_line_number = 6;
+  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(65);
+  EXPECT_EQ(listing.str(),
+            "0007: Warning: [Warning 1] : line 7 : Extra statements ignored\n"
+            "0008: Critical: [Critical 1] : line 7 : Unresolved forward reference in conditional\n");
+  EXPECT_EQ(a.listing.listing_line_number, 8);
+}
+
+TEST_F(DiagTest, ManyPendingLinesKeepTheirOrder) {
+  for (int i = 0; i < 30; ++i) a.diag.ReportMessage(31);
+  EXPECT_EQ(a.diag.FlushMessages(1), 30);
+  std::vector<std::string> lines = Lines(listing.str());
+  ASSERT_EQ(lines.size(), 30u);
+  EXPECT_EQ(lines[29], "Warning: [Warning 30] : line 1 : Extra statements ignored");
+}
+
+TEST_F(DiagTest, SummaryCountsAndPlurals) {
+  a.state.error_level = 0;
+  a.diag.ReportMessage(9);
+  a.diag.ReportMessage(9);
+  a.diag.ReportMessage(65);
+  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(8);
+  a.listing.source_line_count = 12;
+  err.str("");  // the Critical line went to the console at once
+  EXPECT_EQ(PrintSummary(a, 0.5), 34);
+  EXPECT_EQ(err.str(),
+            "12 lines compiled in 0.50 seconds\n"
+            "3 errors found by the parser\n"
+            "   1 Comment\n"
+            "   1 Warning\n"
+            "   2 Fatals\n"
+            "   1 Critical\n");
+}
+
+TEST_F(DiagTest, SummaryWithoutErrors) {
+  a.diag.ReportMessage(31);
+  EXPECT_EQ(PrintSummary(a, 0), 31);
+  EXPECT_EQ(err.str(), "0 lines compiled in 0.00 seconds\nNo errors were found by the assembler\n   1 Warning\n");
+  std::ostringstream err2;
+  Assembly b{out, err2};
+  b.state.pass_number = 1;
+  b.listing_stream = &listing;
+  b.diag.ReportMessage(9);
+  PrintSummary(b, 0);
+  EXPECT_NE(err2.str().find("1 error found by the parser\n   1 Fatal\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorax::test

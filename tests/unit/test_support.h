@@ -1,0 +1,33 @@
+// Runs of the assembler made in-process, in a fresh folder, for the unit tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorax::test {
+
+struct RunResult {
+  int exit_code = 0;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  std::string dir;  // the folder of the run
+
+  // The whole content of a file of the run, or "<missing>".
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+};
+
+// Writes source as dir/prog.asm (and the extra files), then runs with options followed
+// by dir/prog.
+RunResult Assemble(const std::string& source, const std::vector<std::string>& options = {},
+                   const std::map<std::string, std::string>& extra_files = {});
+
+// Runs with exactly these arguments, in a fresh folder given as {dir} inside them.
+RunResult RunArgs(const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& files = {});
+
+// The lines of text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace vorax::test
