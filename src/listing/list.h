@@ -11,6 +11,10 @@ namespace vorax {
 
 class Assembly;
 
+// The date of the page headers: SOURCE_DATE_EPOCH in UTC when it is set to a number,
+// else the local clock, in the 24-character form of the C library's ctime().
+std::string ListingDate();
+
 class Listing {
  public:
   explicit Listing(Assembly& a) : a_(a) {}
