@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "isa/tables.h"
+
 namespace vorax {
 
 class Assembly;
@@ -12,16 +14,27 @@ class Encoder {
   explicit Encoder(Assembly& a) : a_(a) {}
 
   // Location counter 0 and last_word 0, at the start of each pass.
-  void ResetAssemblyState() {
-    location_counter = 0;
-    last_word = 0;
-  }
+  void ResetAssemblyState();
+  // The record of mnemonic for the current model, or nullptr.
+  const InstructionRecord* LookupInstruction(const char* mnemonic) const;
+  // Copies record into the working record with the low 16 bits of the operands;
+  // nullptr for nullptr.
+  InstructionRecord* BindOperands(const InstructionRecord* record, int32_t op1 = 0, int32_t op2 = 0,
+                                  int32_t op3 = 0);
+  // The RAW record with word as its operand, for DATA.
+  InstructionRecord* BindRaw(uint16_t word);
+  // Message 35 for nullptr; else builds last_word, hands it (or the record's object
+  // command) to the object writer in pass 2 and advances the location counter.
+  void EmitInstruction(InstructionRecord* record);
+  // Lookup, bind and emit in one step.
+  void Emit(const char* mnemonic, int32_t op1 = 0, int32_t op2 = 0);
 
   uint16_t location_counter = 0;
   uint16_t last_word = 0;
 
  private:
-  [[maybe_unused]] Assembly& a_;
+  Assembly& a_;
+  InstructionRecord working_{};
 };
 
 }  // namespace vorax

@@ -1,0 +1,34 @@
+// The instruction statements and pseudo-instructions: the words each form emits, its
+// checks, its message when an operand is missing, and how it is listed.
+#pragma once
+
+#include <cstdint>
+
+namespace vorax {
+
+class Assembly;
+
+// The forms of a statement with two operands, as the grammar's error rules tell them.
+enum class OperandForm {
+  kFull,            // M f , x
+  kMissingFirst,    // M error , x
+  kMissingComma,    // M f error
+  kMissingSecond,   // M f , error
+  kError,           // M error
+};
+
+// Statements without operands: NOP CLRW OPTION SLEEP CLRWDT RETURN RETFIE and the flag
+// pseudo-instructions CLRC ... SKPNZ. token is the mnemonic's token code.
+void ImplicitStatement(Assembly& a, int16_t token);
+// MOVWF CLRF TRIS TSTF MOVFW; ok false for the error form.
+void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok);
+// RETLW MOVLW IORLW ANDLW XORLW ADDLW SUBLW SETLAT.
+void LiteralStatement(Assembly& a, int16_t token, int32_t k, bool ok);
+// CALL GOTO LCALL B BC BNC BDC BNDC BZ BNZ.
+void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok);
+// SUBWF ... INCFSZ and NEGF ADDCF SUBCF ADDDCF SUBDCF.
+void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d);
+// BCF BSF BTFSC BTFSS.
+void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b);
+
+}  // namespace vorax
