@@ -156,7 +156,7 @@ def main():
     passed = failed = 0
     for root, _, names in sorted(os.walk(a.cases)):
         for name in sorted(names):
-            if not name.endswith(".case") or a.k not in os.path.join(root, name):
+            if not name.endswith(".case") or a.k not in os.path.relpath(os.path.join(root, name), a.cases):
                 continue
             path = os.path.join(root, name)
             problems = run_case(binary, path)
