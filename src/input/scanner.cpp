@@ -17,6 +17,10 @@
 //   - A read that delivers nothing sets the end-of-data flag. A pending match then ends
 //     on what is there; with nothing pending, the source stack decides between the end
 //     of all input (token 0) and the including file, read from a fresh buffer.
+//   - An included file whose last line has no line end gets one supplied when the
+//     including file resumes. Otherwise that line would join the including file's next
+//     line, and a comment there would silently swallow it. The end of all input gets
+//     none: a comment cut off there is message 12.
 //
 // Positions are those of the buffer: position 0 holds a line end after a reset and the
 // first piece lands at position 1. The "scan position" is the last character examined,
@@ -62,6 +66,13 @@ void Scanner::ResetScanner() {
   match_[0] = '\0';
   match_length_ = 0;
   end_of_data_ = false;
+  piece_ended_line_ = true;
+}
+
+bool Scanner::ResumeIncludingFile() {
+  bool missing_line_end = !piece_ended_line_;
+  ResetScanner();
+  return missing_line_end;
 }
 
 int16_t Scanner::SkipToToken(int16_t code) {
@@ -88,7 +99,10 @@ int Scanner::ReadPiece(unsigned char* dst) {
   for (;;) {
     int n = a_.macros.macro_depth > 0 ? a_.macros.ReadExpansionLine(out, kPieceSize)
                                       : a_.sources.ReadSourceLine(out, kPieceSize);
-    if (n > 0) return n;
+    if (n > 0) {
+      piece_ended_line_ = out[n - 1] == '\n';
+      return n;
+    }
     // A piece that begins with a NUL is empty without being the end of the file; the
     // NUL drops the rest of its physical line as it does anywhere else, and reading
     // goes on (taking it for the end would silently drop the rest of the file).
@@ -102,7 +116,12 @@ int Scanner::Fill() {
     if (end_of_data_) {
       if (cursor_ > token_start_) return 1;  // finish the pending match on what is there
       if (a_.sources.EndOfFile()) return 1;  // all input has ended
-      ResetScanner();                        // the including file goes on
+      // The including file goes on, from a fresh buffer.
+      if (ResumeIncludingFile()) {
+        *limit_++ = '\n';
+        *limit_ = '\0';
+        return 0;
+      }
     }
     if (limit_ - 1 - buffer_ >= kMoveThreshold) {
       ptrdiff_t shift = token_start_ - buffer_;
@@ -131,7 +150,13 @@ int Scanner::ReadChar() {
   while (cursor_ >= limit_) {
     if (end_of_data_) {
       if (a_.sources.EndOfFile()) return -1;
-      ResetScanner();
+      if (ResumeIncludingFile()) {
+        buffer_[0] = '\n';
+        buffer_[1] = '\0';
+        token_start_ = cursor_ = marker_ = buffer_;
+        limit_ = buffer_ + 1;
+        break;
+      }
     }
     // A raw read needs no token kept: the piece goes to the front.
     int n = ReadPiece(buffer_);
@@ -259,7 +284,19 @@ int16_t Scanner::CharacterConstant() {
 void Scanner::OpenString() {
   Token(tok::STRING);
   token_text[0] = '\0';
+  string_quote_ = match_[0];
   start_state_ = StartState::kString;
+}
+
+void Scanner::WholeStringAsMatch(const char* closing) {
+  // The opening quote and the text were matched before; a refill may have moved them
+  // out of the buffer since, but the text is kept in token_text.
+  std::string_view text(token_text);
+  match_[0] = string_quote_;
+  std::memcpy(match_ + 1, text.data(), text.size());
+  match_length_ = 1 + text.size();
+  for (; *closing; ++closing) match_[match_length_++] = *closing;
+  match_[match_length_] = '\0';
 }
 
 void Scanner::StringText() {
@@ -270,6 +307,8 @@ void Scanner::StringText() {
 
 int16_t Scanner::CloseString() {
   Token(tok::STRING);
+  char closing[2] = {match_[0], '\0'};
+  WholeStringAsMatch(closing);
   start_state_ = StartState::kNormal;
   return tok::STRING;
 }
@@ -278,6 +317,7 @@ int16_t Scanner::UnmatchedQuote() {
   // The line end is scanned again in the normal state, so the line still ends.
   TakeMatch();
   PushBackChar('\n');
+  WholeStringAsMatch("");
   a_.diag.ReportMessage(13);
   start_state_ = StartState::kNormal;
   return tok::STRING;

@@ -33,8 +33,9 @@ class Scanner {
   // SkipToToken(EOL), then ListLine when the EOL was found.
   void SkipLine();
 
-  // The characters of the latest match exactly as they stand in the source (before any
-  // parameter replacement or number conversion), terminated.
+  // The source text of the latest token exactly as written (before any parameter
+  // replacement or number conversion), terminated: the matched characters, and for a
+  // STRING the whole string with its quotes.
   const char* matched_text() const { return match_; }
   // True between an opening quote and the end of its string.
   bool in_string() const { return start_state_ == StartState::kString; }
@@ -71,6 +72,9 @@ class Scanner {
   // characters); 0 at the end of the stream.
   int ReadPiece(unsigned char* dst);
   [[noreturn]] void Stop(const char* text);
+  // At the end of an included file: resets the buffer for the including file and tells
+  // whether the ended file's last line lacked its line end.
+  bool ResumeIncludingFile();
 
   // Copies the current match into match_ and returns its length.
   size_t TakeMatch();
@@ -91,6 +95,8 @@ class Scanner {
   int16_t LocationCounter();
   int16_t CharacterConstant();
   void OpenString();
+  // Makes match_ the whole string: its opening quote, token_text and closing.
+  void WholeStringAsMatch(const char* closing);
   int16_t CloseString();
   int16_t UnmatchedQuote();
   void StringText();
@@ -118,7 +124,9 @@ class Scanner {
   unsigned char* limit_ = nullptr;   // one after the data end; holds a NUL
   unsigned char* token_start_ = nullptr;
   bool end_of_data_ = false;
+  bool piece_ended_line_ = true;  // the latest piece read ended with a line end
   StartState start_state_ = StartState::kNormal;
+  char string_quote_ = '"';  // the quote that opened the current string
   int16_t pass_seen_ = -2;  // pass of the latest NextToken, to start each pass in kNormal
 
   char match_[kBufferSize + 1] = {};

@@ -146,10 +146,18 @@ TEST_F(ScannerTest, StringsAndCharacterConstants) {
     EXPECT_EQ(Scan(std::string(c.text) + "\n"), std::string(c.tokens) + " EOL") << c.text;
     EXPECT_EQ(lines.at(0), std::string(c.text) + "\n") << c.text;
   }
+  // The source text of a string token is the whole string, for macro arguments.
+  Start(" 'ab\" ,\n");
+  EXPECT_EQ(Next(), "str:ab");
+  EXPECT_STREQ(a.scanner.matched_text(), "'ab\"");
 }
 
 TEST_F(ScannerTest, UnterminatedStringEndsTheLine) {
-  EXPECT_EQ(Scan(" DATA \"ef\n NOP\n"), "322 str:ef EOL 257 EOL");
+  Start(" DATA \"ef\n NOP\n");
+  EXPECT_EQ(Next(), "322");
+  EXPECT_EQ(Next(), "str:ef");
+  EXPECT_STREQ(a.scanner.matched_text(), "\"ef");
+  EXPECT_EQ(ScanAll(), "EOL 257 EOL");
   EXPECT_EQ(lines.at(0), " DATA \"ef\n");
   EXPECT_NE(Messages().find("Unmatched Quote"), std::string::npos);
   EXPECT_EQ(a.diag.count(kFatal), 1);
@@ -428,6 +436,9 @@ TEST_F(ScannerTest, OverlongTextsAreCutSafely) {
   // The longest string the buffer admits still fits token_text.
   std::string text(240, 's');
   EXPECT_EQ(Scan("'" + text + "'\n"), "str:" + text + " EOL");
+  Start("'" + text + "'\n");
+  EXPECT_EQ(Next(), "str:" + text);
+  EXPECT_EQ(a.scanner.matched_text(), "'" + text + "'");  // moved to the front meanwhile
   // A line longer than line_text keeps its first 254 characters and its line end.
   std::string line;
   for (int i = 0; i < 150; ++i) line += "A ";
@@ -465,6 +476,34 @@ TEST_F(ScannerTest, IncludedFileTakesOverAtTheNextRead) {
   EXPECT_EQ(ScanAll(), "EOL 258 EOL 260 EOL");
   EXPECT_EQ(lines.at(0), "NOP ; a\n");
   EXPECT_EQ(a.sources.file_line, 3);  // the including file goes on where it stopped
+}
+
+TEST_F(ScannerTest, IncludedFileWithoutFinalLineEndGetsOne) {
+  // Without it the including file's next line would join the last line of the
+  // included one: into its comment, its statement or its string.
+  struct Case {
+    const char* included;
+    const char* tokens;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"CLRW ; end", "EOL 258 EOL 260 EOL", "CLRW ; end\n"},
+      {"CLRW", "EOL 258 EOL 260 EOL", "CLRW\n"},
+      {"CLRW\x1A", "EOL 258 EOL 260 EOL", "CLRW\n"},
+      {"'ab", "EOL str:ab EOL 260 EOL", "'ab\n"},
+      {"", "EOL 260 EOL", "SLEEP\n"},
+  };
+  for (const Case& c : cases) {
+    std::string inc = Write("inc.asm", c.included);
+    Start("NOP\nSLEEP\n");
+    EXPECT_EQ(Next(), "257");
+    a.sources.Include(inc);
+    EXPECT_EQ(ScanAll(), c.tokens) << c.included;
+    EXPECT_EQ(lines.at(1), c.line) << c.included;
+    EXPECT_EQ(a.sources.file_line, 3) << c.included;
+  }
+  EXPECT_EQ(a.diag.count(kCritical), 0);
+  EXPECT_EQ(a.diag.count(kFatal), 1);  // the unmatched quote
 }
 
 TEST_F(ScannerTest, PushBackLineEndAfterAToken) {
