@@ -94,13 +94,12 @@ void Scanner::Stop(const char* text) {
   throw RunStop{1};
 }
 
-int Scanner::ReadPiece(unsigned char* dst) {
-  char* out = reinterpret_cast<char*>(dst);
+int Scanner::ReadSourceLine(char* dst, int size) {
   for (;;) {
-    int n = a_.macros.macro_depth > 0 ? a_.macros.ReadExpansionLine(out, kPieceSize)
-                                      : a_.sources.ReadSourceLine(out, kPieceSize);
+    int n = a_.macros.macro_depth > 0 ? a_.macros.ReadExpansionLine(dst, size)
+                                      : a_.sources.ReadSourceLine(dst, size);
     if (n > 0) {
-      piece_ended_line_ = out[n - 1] == '\n';
+      piece_ended_line_ = dst[n - 1] == '\n';
       return n;
     }
     // A piece that begins with a NUL is empty without being the end of the file; the
@@ -109,6 +108,10 @@ int Scanner::ReadPiece(unsigned char* dst) {
     const SourceFile* file = a_.sources.current();
     if (a_.macros.macro_depth > 0 || file == nullptr || file->at_end()) return 0;
   }
+}
+
+int Scanner::ReadPiece(unsigned char* dst) {
+  return ReadSourceLine(reinterpret_cast<char*>(dst), kPieceSize);
 }
 
 int Scanner::Fill() {

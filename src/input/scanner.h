@@ -32,6 +32,10 @@ class Scanner {
   int16_t SkipToToken(int16_t code);
   // SkipToToken(EOL), then ListLine when the EOL was found.
   void SkipLine();
+  // The scanner's line source: the next piece (at most size - 1 characters, a line or
+  // part of a longer one) of the innermost expansion, or else of the current file;
+  // returns its length, 0 at the end of the stream.
+  int ReadSourceLine(char* dst, int size);
 
   // The source text of the latest token exactly as written (before any parameter
   // replacement or number conversion), terminated: the matched characters, and for a
@@ -68,8 +72,7 @@ class Scanner {
   // Refill for the matcher when it needs a character beyond the data end: 0 when data
   // was added, nonzero when the match must end on what is there (or input has ended).
   int Fill();
-  // One piece from the active expansion or the current file into dst (at most 127
-  // characters); 0 at the end of the stream.
+  // ReadSourceLine into the buffer at dst, at most 127 characters.
   int ReadPiece(unsigned char* dst);
   [[noreturn]] void Stop(const char* text);
   // At the end of an included file: resets the buffer for the including file and tells

@@ -170,25 +170,30 @@ TEST_F(ScannerTest, StringCutByTheEndOfInputDoesNotReachTheNextPass) {
   EXPECT_EQ(ScanAll(), "257 EOL");
 }
 
-TEST_F(ScannerTest, NumberNotations) {
+TEST_F(ScannerTest, NumberNotationsAreTheSameInEveryRadix) {
   struct Case {
     const char* text;
     int32_t value;
   };
-  // Default radix (hexadecimal).
   const Case cases[] = {
-      {"10", 16},       {"101B", 0x101B}, {"12D", 0x12D},   {"0FFH", 255},   {"12h", 18},
-      {"0x1F", 31},     {"0X1f", 31},     {"17Q", 15},      {"17o", 15},     {"17O", 15},
-      {"\\177", 127},   {"H'1F'", 31},    {"h\"1f'", 31},   {"O'17'", 15},   {"q\"17\"", 15},
-      {"B'0101'", 5},   {"b\"11'", 3},    {"D'255'", 255},  {"d\"10'", 10},  {".255", 255},
-      {".0", 0},        {"D'65536'", 0},  {"D'40000'", -25536}, {"1FFFFFFFFH", -1},
-      {"12Q", 10},      {"0x10", 16},
+      {"0FFH", 255},    {"12h", 18},      {"0x1F", 31},     {"0X1f", 31},    {"17Q", 15},
+      {"17o", 15},      {"17O", 15},      {"\\177", 127},   {"H'12'", 18},   {"h\"1f'", 31},
+      {"O'17'", 15},    {"q\"17\"", 15},   {"B'0101'", 5},   {"b\"11'", 3},   {"D'255'", 255},
+      {"d\"10'", 10},   {".255", 255},    {".0", 0},        {"D'65536'", 0}, {"D'40000'", -25536},
+      {"1FFFFFFFFH", -1}, {"12Q", 10},    {"0x10", 16},     {"$", 0x12},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Scan(std::string(c.text) + "\n"), "#" + std::to_string(c.value) + " EOL") << c.text;
-    EXPECT_EQ(lines.at(0), std::string(c.text) + "\n") << c.text;  // listed as written
+  a.encoder.location_counter = 0x12;
+  for (int16_t radix : {tok::RADIX_HEX, tok::RADIX_OCT, tok::RADIX_DEC}) {
+    a.state.default_radix = radix;
+    for (const Case& c : cases) {
+      EXPECT_EQ(Scan(std::string(c.text) + "\n"), "#" + std::to_string(c.value) + " EOL")
+          << c.text << " radix " << radix;
+      EXPECT_EQ(lines.at(0), std::string(c.text) + "\n") << c.text;  // listed as written
+    }
   }
   EXPECT_EQ(Messages(), "");
+  a.encoder.location_counter = 0xFFFF;
+  EXPECT_EQ(Scan("$\n"), "#-1 EOL");
 }
 
 TEST_F(ScannerTest, SplitsAndIllegalConstants) {
