@@ -47,8 +47,19 @@ SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) c
     auto it = exact_.find(name);
     return it == exact_.end() ? nullptr : it->second;
   }
-  auto it = folded_.find(Folded(name));
-  return it == folded_.end() ? nullptr : it->second.back();
+  // Scanned names have at most 32 characters: they fold on the stack, with no allocation.
+  char buffer[64];
+  auto found = folded_.end();
+  if (name.size() <= sizeof buffer) {
+    for (size_t i = 0; i < name.size(); ++i) {
+      char c = name[i];
+      buffer[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    found = folded_.find(std::string_view(buffer, name.size()));
+  } else {
+    found = folded_.find(Folded(name));
+  }
+  return found == folded_.end() ? nullptr : found->second.back();
 }
 
 uint16_t SymbolTable::InsertSymbol(std::string_view name, int16_t type, uint16_t value) {
