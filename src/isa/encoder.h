@@ -1,6 +1,7 @@
 // The encoder: every word and object command passes through EmitInstruction.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "isa/tables.h"
@@ -8,6 +9,7 @@
 namespace vorax {
 
 class Assembly;
+struct SymbolRecord;
 
 class Encoder {
  public:
@@ -31,6 +33,13 @@ class Encoder {
 
   uint16_t location_counter = 0;
   uint16_t last_word = 0;
+
+  // The symbols named in the latest bit-number operand that passed its check (already
+  // marked SYM_USED_BIT). The operand rule empties operand_refs, so it keeps them here
+  // for the bit instruction's statement, which gives them their bit_file in pass 2 and
+  // forgets them.
+  std::array<SymbolRecord*, 3> bit_refs{};
+  uint8_t bit_ref_count = 0;
 
  private:
   Assembly& a_;

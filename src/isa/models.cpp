@@ -10,14 +10,14 @@ namespace vorax {
 namespace {
 
 constexpr std::array<ProcessorModel, 8> kModels{{
-    {"tzk10", tok::TZK10, Core::k12Bit, 512, 512, 10, 6, 45},
-    {"tzk11", tok::TZK11, Core::k12Bit, 512, 512, 11, 7, 45},
-    {"tzk20", tok::TZK20, Core::k12Bit, 1024, 1024, 20, 6, 46},
-    {"tzk30", tok::TZK30, Core::k12Bit, 2048, 2048, 30, 7, 47},
-    {"tzk31", tok::TZK31, Core::k12Bit, 2048, 2048, 31, 6, 47},
-    {"tzk40", tok::TZK40, Core::k14Bit, 2048, 16384, 40, 7, 67},
-    {"tzk41", tok::TZK41, Core::k14Bit, 1024, 8192, 41, 7, 67},
-    {"tzk42", tok::TZK42, Core::k14Bit, 1024, 8192, 42, 7, 67},
+    {"tzk10", tok::TZK10, Core::k12Bit, 512, 512, 10, 6, 45, HighFileRegs::kNone, LcallKind::kCallOnly},
+    {"tzk11", tok::TZK11, Core::k12Bit, 512, 512, 11, 7, 45, HighFileRegs::kNone, LcallKind::kCallOnly},
+    {"tzk20", tok::TZK20, Core::k12Bit, 1024, 1024, 20, 6, 46, HighFileRegs::kNone, LcallKind::kPageBits},
+    {"tzk30", tok::TZK30, Core::k12Bit, 2048, 2048, 30, 7, 47, HighFileRegs::kBankBit4, LcallKind::kPageBits},
+    {"tzk31", tok::TZK31, Core::k12Bit, 2048, 2048, 31, 6, 47, HighFileRegs::kNone, LcallKind::kPageBits},
+    {"tzk40", tok::TZK40, Core::k14Bit, 2048, 16384, 40, 7, 67, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
+    {"tzk41", tok::TZK41, Core::k14Bit, 1024, 8192, 41, 7, 67, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
+    {"tzk42", tok::TZK42, Core::k14Bit, 1024, 8192, 42, 7, 67, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
 }};
 
 }  // namespace

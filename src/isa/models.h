@@ -7,6 +7,20 @@ namespace vorax {
 
 enum class Core : uint8_t { k12Bit, k14Bit };
 
+// File registers above 31 that a model accepts.
+enum class HighFileRegs : uint8_t {
+  kNone,        // 0 to 31 only
+  kBankBit4,    // also 32 to 127 whose bit 4 is set (tzk30)
+  kUpTo255,     // 32 to 255 (the 14-bit models)
+};
+
+// How LCALL sets the page before its CALL.
+enum class LcallKind : uint8_t {
+  kCallOnly,    // one page: a plain CALL
+  kPageBits,    // BSF/BCF of bits 5 and 6 of register 3, then CALL
+  kPageRegister,  // MOVLW of address bits 10 to 12, MOVWF 10, then CALL
+};
+
 struct ProcessorModel {
   const char* keyword;          // as accepted by /P and LIST P=
   int16_t code;                 // token code, the value of processor_model
@@ -16,6 +30,8 @@ struct ProcessorModel {
   uint16_t number;              // value of __PROCESSOR__
   uint16_t tris_max;            // highest TRIS register accepted (the lowest is 5)
   uint16_t address_message;     // message for an address beyond memory
+  HighFileRegs high_file_regs;
+  LcallKind lcall;
 };
 
 // Returns the model with the given token code, or nullptr for a code outside the table.

@@ -9,6 +9,8 @@ namespace vorax {
 class Assembly;
 
 // The forms of a statement with two operands, as the grammar's error rules tell them.
+// An operand that the form lacks is not read (pass 0). For kMissingComma the grammar's
+// action itself resets the parser's error recovery (errok).
 enum class OperandForm {
   kFull,            // M f , x
   kMissingFirst,    // M error , x
@@ -20,6 +22,10 @@ enum class OperandForm {
 // Statements without operands: NOP CLRW OPTION SLEEP CLRWDT RETURN RETFIE and the flag
 // pseudo-instructions CLRC ... SKPNZ. token is the mnemonic's token code.
 void ImplicitStatement(Assembly& a, int16_t token);
+// Each function takes the token code of its mnemonic (input/tokens.h); ok false selects
+// the error form (the operand was not valid), which reports its message and emits the
+// statement's words with 0 for the operand.
+
 // MOVWF CLRF TRIS TSTF MOVFW; ok false for the error form.
 void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok);
 // RETLW MOVLW IORLW ANDLW XORLW ADDLW SUBLW SETLAT.
@@ -28,7 +34,9 @@ void LiteralStatement(Assembly& a, int16_t token, int32_t k, bool ok);
 void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok);
 // SUBWF ... INCFSZ and NEGF ADDCF SUBCF ADDDCF SUBDCF.
 void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d);
-// BCF BSF BTFSC BTFSS.
+// BCF BSF BTFSC BTFSS. The full form gives, in pass 2, the symbols that
+// BitNumberOperand kept aside (Encoder::bit_refs) the file register as their bit_file;
+// every form forgets them.
 void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b);
 
 }  // namespace vorax

@@ -1,6 +1,7 @@
 // The program-memory image of the second pass and the chain of org memory units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,9 @@ class MemoryImage {
 
   // Room for size + 1 words, the first size of them EMPTY_WORD.
   void Allocate(uint16_t size) { memory_map.assign(static_cast<size_t>(size) + 1, EMPTY_WORD); }
+  // Grows the map (with EMPTY_WORD) to hold size words, for a memory size that a LIST P=
+  // of the second pass raised above the one the map was allocated with.
+  void EnsureSize(uint16_t size);
   // Stores word at address when the address lies within memory; else the model's
   // memory-limit message and nothing is stored.
   void StoreWord(uint16_t address, uint16_t word);
@@ -33,13 +37,15 @@ class MemoryImage {
   std::vector<uint16_t> memory_map;
 
  private:
+  // A unit covers start <= address < end. The chain is the vector in creation order:
+  // the first unit (start 0xFFFF) is the head and covers nothing, the last is current.
   struct OrgUnit {
     uint16_t start;
     uint16_t end;
   };
 
   Assembly& a_;
-  std::vector<OrgUnit> units_;  // the first one covers nothing
+  std::vector<OrgUnit> units_;
 };
 
 }  // namespace vorax

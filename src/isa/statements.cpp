@@ -1,0 +1,341 @@
+// The instruction statements and pseudo-instructions: what each statement form emits.
+//
+// The grammar calls one function per family of statements with the mnemonic's token
+// code, the operand values (already through their operand rules) and, for statements
+// with two operands, the form its error rules recognised. Every form emits its full
+// number of words, the error forms included, with 0 (or the value a check repaired)
+// in place of a missing operand: so a faulty statement never moves the labels after
+// it. The two exceptions are a mnemonic the core lacks (the encoder reports it and
+// emits nothing) and an LCALL of the 14-bit core whose target lies beyond memory.
+//
+// A statement of one word is listed by the end-of-statement listing of its line. A
+// statement of two or three words lists its own line after the first word, adds a
+// continuation line after each further word (shown while LIST X is on), and marks the
+// line as listed so that the end-of-statement listing adds nothing.
+
+#include "isa/statements.h"
+
+#include "driver/assembly.h"
+#include "input/tokens.h"
+#include "isa/models.h"
+#include "isa/syntax.h"
+#include "symbols/symtab.h"
+
+namespace vorax {
+namespace {
+
+// The status register with the flags and, on the 12-bit core, the page bits.
+constexpr int32_t kStatus = 3;
+constexpr int32_t kCarry = 0;
+constexpr int32_t kDigitCarry = 1;
+constexpr int32_t kZero = 2;
+constexpr int32_t kPageBit9 = 5;
+constexpr int32_t kPageBit10 = 6;
+// The page register that LCALL loads on the 14-bit core.
+constexpr int32_t kPageRegister = 10;
+
+// A word with fixed operands: the flag pseudo-instructions and the skip words.
+struct FixedWord {
+  const char* mnemonic;
+  int32_t f;
+  int32_t b;
+};
+
+FixedWord FlagWord(int16_t token) {
+  switch (token) {
+    case tok::CLRC: return {"BCF", kStatus, kCarry};
+    case tok::SETC: return {"BSF", kStatus, kCarry};
+    case tok::CLRDC: return {"BCF", kStatus, kDigitCarry};
+    case tok::SETDC: return {"BSF", kStatus, kDigitCarry};
+    case tok::CLRZ: return {"BCF", kStatus, kZero};
+    case tok::SETZ: return {"BSF", kStatus, kZero};
+    case tok::SKPC: return {"BTFSS", kStatus, kCarry};
+    case tok::SKPNC: return {"BTFSC", kStatus, kCarry};
+    case tok::SKPDC: return {"BTFSS", kStatus, kDigitCarry};
+    case tok::SKPNDC: return {"BTFSC", kStatus, kDigitCarry};
+    case tok::SKPZ: return {"BTFSS", kStatus, kZero};
+    case tok::SKPNZ: return {"BTFSC", kStatus, kZero};
+    // The skip word of the conditional branches: skip the GOTO unless the branch holds.
+    case tok::BC: return {"BTFSC", kStatus, kCarry};
+    case tok::BNC: return {"BTFSS", kStatus, kCarry};
+    case tok::BDC: return {"BTFSC", kStatus, kDigitCarry};
+    case tok::BNDC: return {"BTFSS", kStatus, kDigitCarry};
+    case tok::BZ: return {"BTFSC", kStatus, kZero};
+    case tok::BNZ: return {"BTFSS", kStatus, kZero};
+    default: return {nullptr, 0, 0};
+  }
+}
+
+const char* PlainMnemonic(int16_t token) {
+  switch (token) {
+    case tok::NOP: return "NOP";
+    case tok::CLRW: return "CLRW";
+    case tok::OPTION: return "OPTION";
+    case tok::SLEEP: return "SLEEP";
+    case tok::CLRWDT: return "CLRWDT";
+    case tok::RETURN: return "RETURN";
+    case tok::RETFIE: return "RETFIE";
+    case tok::MOVWF: return "MOVWF";
+    case tok::CLRF: return "CLRF";
+    case tok::TRIS: return "TRIS";
+    case tok::RETLW: return "RETLW";
+    case tok::MOVLW: return "MOVLW";
+    case tok::IORLW: return "IORLW";
+    case tok::ANDLW: return "ANDLW";
+    case tok::XORLW: return "XORLW";
+    case tok::ADDLW: return "ADDLW";
+    case tok::SUBLW: return "SUBLW";
+    case tok::SETLAT: return "SETLAT";
+    case tok::CALL: return "CALL";
+    case tok::GOTO: return "GOTO";
+    case tok::SUBWF: return "SUBWF";
+    case tok::DECF: return "DECF";
+    case tok::IORWF: return "IORWF";
+    case tok::ANDWF: return "ANDWF";
+    case tok::XORWF: return "XORWF";
+    case tok::ADDWF: return "ADDWF";
+    case tok::MOVF: return "MOVF";
+    case tok::COMF: return "COMF";
+    case tok::INCF: return "INCF";
+    case tok::DECFSZ: return "DECFSZ";
+    case tok::RRF: return "RRF";
+    case tok::RLF: return "RLF";
+    case tok::SWAPF: return "SWAPF";
+    case tok::INCFSZ: return "INCFSZ";
+    case tok::BCF: return "BCF";
+    case tok::BSF: return "BSF";
+    case tok::BTFSC: return "BTFSC";
+    case tok::BTFSS: return "BTFSS";
+    default: return nullptr;
+  }
+}
+
+// The two words of a pseudo-instruction on a file register: the first word (with its
+// fixed operands, or f,1 for NEGF) and the mnemonic of the second, which takes f,d.
+struct TwoWordPseudo {
+  const char* first;
+  bool first_on_f;  // the first word is first f,1 (NEGF) rather than first 3,bit
+  int32_t first_bit;
+  const char* second;
+};
+
+bool FindTwoWordPseudo(int16_t token, TwoWordPseudo& out) {
+  switch (token) {
+    case tok::NEGF: out = {"COMF", true, 0, "INCF"}; return true;
+    case tok::ADDCF: out = {"BTFSC", false, kCarry, "INCF"}; return true;
+    case tok::SUBCF: out = {"BTFSC", false, kCarry, "DECF"}; return true;
+    case tok::ADDDCF: out = {"BTFSC", false, kDigitCarry, "INCF"}; return true;
+    case tok::SUBDCF: out = {"BTFSC", false, kDigitCarry, "DECF"}; return true;
+    default: return false;
+  }
+}
+
+// After the first word of a multi-word statement: the source line now.
+void ListFirstWord(Assembly& a) { a.listing.ListLine(); }
+// After each further word: a continuation line (while LIST X is on).
+void ListFurtherWord(Assembly& a) { a.listing.ListContinuation(); }
+// The statement listed its own lines: the end-of-statement listing adds nothing.
+void MarkListed(Assembly& a) { a.listing.line_flags |= LF_LISTED; }
+
+void LcallStatement(Assembly& a, int32_t address, bool ok) {
+  if (!ok) {
+    a.diag.ReportMessage(9);
+    a.encoder.Emit("CALL", 0);
+    return;
+  }
+  const ProcessorModel* model = FindModel(a.state.processor_model);
+  if (Is14BitModel(a.state.processor_model)) {
+    if (!CheckAddressLimit(a, address)) return;  // beyond memory: nothing at all
+    const uint32_t target = static_cast<uint32_t>(address);
+    a.encoder.Emit("MOVLW", static_cast<int32_t>((target & 0x1C00) >> 10));
+    ListFirstWord(a);
+    a.encoder.Emit("MOVWF", kPageRegister);
+    ListFurtherWord(a);
+    a.encoder.Emit("CALL", static_cast<int32_t>(target & 0x3FF));
+    ListFurtherWord(a);
+    MarkListed(a);
+    return;
+  }
+  // 12-bit core: the page bits replace the page warning; a target in an upper half
+  // page is already cut to its low 8 bits here, and the page bits follow the cut value.
+  CheckBranchAddress(a, address, true, true);
+  if (model == nullptr || model->lcall != LcallKind::kPageBits) {
+    a.encoder.Emit("CALL", address);
+    return;
+  }
+  a.encoder.Emit((address & 0x200) ? "BSF" : "BCF", kStatus, kPageBit9);
+  ListFirstWord(a);
+  a.encoder.Emit((address & 0x400) ? "BSF" : "BCF", kStatus, kPageBit10);
+  ListFurtherWord(a);
+  a.encoder.Emit("CALL", address);
+  ListFurtherWord(a);
+  MarkListed(a);
+}
+
+}  // namespace
+
+void ImplicitStatement(Assembly& a, int16_t token) {
+  if (const char* mnemonic = PlainMnemonic(token)) {
+    a.encoder.Emit(mnemonic);
+    return;
+  }
+  FixedWord word = FlagWord(token);
+  if (word.mnemonic != nullptr) a.encoder.Emit(word.mnemonic, word.f, word.b);
+}
+
+void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok) {
+  if (!ok) {
+    a.diag.ReportMessage(2);
+    f = 0;
+  }
+  switch (token) {
+    case tok::TSTF:
+      a.encoder.Emit("MOVF", f, ok ? 1 : 0);
+      return;
+    case tok::MOVFW:
+      a.encoder.Emit("MOVF", f, 0);
+      return;
+    case tok::TRIS:
+      if (ok) CheckTrisRegister(a, f);
+      a.encoder.Emit("TRIS", f);
+      return;
+    default:
+      if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f);
+      return;
+  }
+}
+
+void LiteralStatement(Assembly& a, int16_t token, int32_t k, bool ok) {
+  if (!ok) {
+    a.diag.ReportMessage(9);
+    k = 0;
+  } else if (token == tok::SETLAT) {
+    CheckLiteral2(a, k);
+  } else {
+    CheckLiteral8(a, k);
+  }
+  if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, k);
+}
+
+void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
+  switch (token) {
+    case tok::LCALL:
+      LcallStatement(a, address, ok);
+      return;
+    case tok::CALL:
+    case tok::GOTO:
+      if (ok) {
+        CheckBranchAddress(a, address, token == tok::CALL, false);
+      } else {
+        a.diag.ReportMessage(9);
+        address = 0;
+      }
+      a.encoder.Emit(PlainMnemonic(token), address);
+      return;
+    case tok::B:
+      if (ok) {
+        CheckBranchAddress(a, address, false, false);
+      } else {
+        a.diag.ReportMessage(20);
+        address = 0;
+      }
+      a.encoder.Emit("GOTO", address);
+      return;
+    default:
+      break;
+  }
+  // BC BNC BDC BNDC BZ BNZ: the check sees the address of the skip word.
+  FixedWord skip = FlagWord(token);
+  if (skip.mnemonic == nullptr) return;
+  if (ok) {
+    CheckBranchAddress(a, address, false, false);
+  } else {
+    a.diag.ReportMessage(20);
+    address = 0;
+  }
+  a.encoder.Emit(skip.mnemonic, skip.f, skip.b);
+  ListFirstWord(a);
+  a.encoder.Emit("GOTO", address);
+  ListFurtherWord(a);
+  MarkListed(a);
+}
+
+void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d) {
+  TwoWordPseudo pseudo{};
+  const bool two_words = FindTwoWordPseudo(token, pseudo);
+  switch (form) {
+    case OperandForm::kFull:
+      break;
+    case OperandForm::kMissingFirst:
+      a.diag.ReportMessage(2);
+      f = 0;
+      break;
+    case OperandForm::kMissingComma:
+      // A byte instruction assumes the file register as destination and says so; a
+      // pseudo-instruction takes W silently.
+      if (!two_words) a.diag.ReportMessage(8);
+      d = two_words ? 0 : 1;
+      break;
+    case OperandForm::kMissingSecond:
+      a.diag.ReportMessage(5);
+      d = 0;
+      break;
+    case OperandForm::kError:
+      a.diag.ReportMessage(2);
+      f = 0;
+      d = 0;
+      break;
+  }
+  if (!two_words) {
+    const char* mnemonic = PlainMnemonic(token);
+    if (mnemonic == nullptr) return;
+    // Reading the timer register into itself loses a count.
+    if (token == tok::MOVF && form == OperandForm::kFull && f == 2 && d == 1) {
+      a.diag.ReportMessage(64);
+    }
+    a.encoder.Emit(mnemonic, f, d);
+    return;
+  }
+  if (pseudo.first_on_f) {
+    a.encoder.Emit(pseudo.first, f, 1);
+  } else {
+    a.encoder.Emit(pseudo.first, kStatus, pseudo.first_bit);
+  }
+  ListFirstWord(a);
+  a.encoder.Emit(pseudo.second, f, d);
+  ListFurtherWord(a);
+  MarkListed(a);
+}
+
+void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b) {
+  switch (form) {
+    case OperandForm::kFull:
+      if (a.state.SecondPass()) {
+        for (uint8_t i = 0; i < a.encoder.bit_ref_count; ++i) {
+          a.encoder.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
+        }
+      }
+      break;
+    case OperandForm::kMissingFirst:
+      a.diag.ReportMessage(2);
+      f = 0;
+      break;
+    case OperandForm::kMissingComma:
+      a.diag.ReportMessage(7);
+      b = 0;
+      break;
+    case OperandForm::kMissingSecond:
+      a.diag.ReportMessage(55);
+      b = 0;
+      break;
+    case OperandForm::kError:
+      a.diag.ReportMessage(2);
+      f = 0;
+      b = 0;
+      break;
+  }
+  a.encoder.bit_ref_count = 0;
+  if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f, b);
+}
+
+}  // namespace vorax
