@@ -1,14 +1,426 @@
+// The scanner's input buffer and the actions of its lexical rules; the rules themselves,
+// and so the matching, are in lex.re.
+//
+// Input arrives in pieces: one call of the line source gives at most 127 characters,
+// a whole line with its line end or the next part of a longer one. A piece is appended
+// after the data already buffered, so the pieces of a long line join seamlessly for
+// the rules. Where the reads happen is visible from outside (every read from a file
+// counts in file_line, an INCLUDE takes effect at the next read, the MACRO take-over
+// looks at what is buffered), so the buffer follows fixed rules:
+//
+//   - The matcher asks for more only when a rule could still go on past the data end;
+//     a line end completes its token, so the next line is read when the next token
+//     starts, not before.
+//   - Before a read, once the data reaches position 127, the unfinished token moves to
+//     the front. A token that still reaches position 127 there (128 characters or more)
+//     stops the run: "pclex input buffer overflowed".
+//   - A read that delivers nothing sets the end-of-data flag. A pending match then ends
+//     on what is there; with nothing pending, the source stack decides between the end
+//     of all input (token 0) and the including file, read from a fresh buffer.
+//
+// Positions are those of the buffer: position 0 holds a line end after a reset and the
+// first piece lands at position 1. The "scan position" is the last character examined,
+// cursor_ - 1; the data end is limit_ - 1, and limit_ always holds a NUL, which the
+// matcher treats as the point to refill.
+//
+// Every token's text goes to line_text as the listing will show it, except an unknown
+// character (dropped) and a name (ClassifyName appends what it stands for). Numbers are
+// converted from a copy, so line_text and matched_text() keep the text as written.
+
 #include "input/scanner.h"
 
+#include <cstring>
+#include <ostream>
+#include <string>
+
 #include "driver/assembly.h"
+#include "input/numconv.h"
+#include "input/tokens.h"
+#include "support/runstop.h"
 
 namespace vorax {
 
-int16_t Scanner::NextToken() { return 0; }
-int Scanner::ReadChar() { return -1; }
-void Scanner::PushBackChar(int) {}
-void Scanner::ResetScanner() {}
-int16_t Scanner::SkipToToken(int16_t) { return 0; }
-void Scanner::SkipLine() {}
+Scanner::Scanner(Assembly& a) : a_(a) { ResetScanner(); }
+
+int16_t Scanner::NextToken() {
+  // A string cut off by the end of one pass's input must not swallow the next pass's
+  // first line: every pass starts in the normal state.
+  if (a_.state.pass_number != pass_seen_) {
+    pass_seen_ = a_.state.pass_number;
+    start_state_ = StartState::kNormal;
+  }
+  return Scan();
+}
+
+void Scanner::ResetScanner() {
+  buffer_[0] = '\n';
+  buffer_[1] = '\0';
+  limit_ = buffer_ + 1;
+  cursor_ = buffer_ + 1;
+  token_start_ = cursor_;
+  marker_ = cursor_;
+  match_[0] = '\0';
+  match_length_ = 0;
+  end_of_data_ = false;
+}
+
+int16_t Scanner::SkipToToken(int16_t code) {
+  for (;;) {
+    int16_t token = NextToken();
+    if (token == code || token == tok::END_OF_INPUT) return token;
+    if (token == tok::EOL) a_.listing.ListLine();
+  }
+}
+
+void Scanner::SkipLine() {
+  if (SkipToToken(tok::EOL) == tok::EOL) a_.listing.ListLine();
+}
+
+// --- Buffer --------------------------------------------------------------------------
+
+void Scanner::Stop(const char* text) {
+  a_.err << text << '\n';
+  throw RunStop{1};
+}
+
+int Scanner::ReadPiece(unsigned char* dst) {
+  char* out = reinterpret_cast<char*>(dst);
+  for (;;) {
+    int n = a_.macros.macro_depth > 0 ? a_.macros.ReadExpansionLine(out, kPieceSize)
+                                      : a_.sources.ReadSourceLine(out, kPieceSize);
+    if (n > 0) return n;
+    // A piece that begins with a NUL is empty without being the end of the file; the
+    // NUL drops the rest of its physical line as it does anywhere else, and reading
+    // goes on (taking it for the end would silently drop the rest of the file).
+    const SourceFile* file = a_.sources.current();
+    if (a_.macros.macro_depth > 0 || file == nullptr || file->at_end()) return 0;
+  }
+}
+
+int Scanner::Fill() {
+  for (;;) {
+    if (end_of_data_) {
+      if (cursor_ > token_start_) return 1;  // finish the pending match on what is there
+      if (a_.sources.EndOfFile()) return 1;  // all input has ended
+      ResetScanner();                        // the including file goes on
+    }
+    if (limit_ - 1 - buffer_ >= kMoveThreshold) {
+      ptrdiff_t shift = token_start_ - buffer_;
+      size_t pending = static_cast<size_t>(limit_ - token_start_);
+      std::memmove(buffer_, token_start_, pending);
+      marker_ = marker_ >= token_start_ ? marker_ - shift : buffer_;
+      cursor_ -= shift;
+      token_start_ = buffer_;
+      limit_ = buffer_ + pending;
+      *limit_ = '\0';
+      if (limit_ - 1 - buffer_ >= kMoveThreshold) Stop("pclex input buffer overflowed");
+    }
+    int n = ReadPiece(limit_);
+    if (n == 0) {
+      if (end_of_data_) Stop("pclex scanner saw EOF twice - shouldn't happen");
+      end_of_data_ = true;
+      continue;
+    }
+    limit_ += n;
+    *limit_ = '\0';
+    return 0;
+  }
+}
+
+int Scanner::ReadChar() {
+  while (cursor_ >= limit_) {
+    if (end_of_data_) {
+      if (a_.sources.EndOfFile()) return -1;
+      ResetScanner();
+    }
+    // A raw read needs no token kept: the piece goes to the front.
+    int n = ReadPiece(buffer_);
+    token_start_ = cursor_ = marker_ = buffer_;
+    limit_ = buffer_ + n;
+    *limit_ = '\0';
+    if (n == 0) end_of_data_ = true;
+  }
+  return *cursor_++;
+}
+
+void Scanner::PushBackChar(int c) {
+  ptrdiff_t scan = cursor_ - buffer_ - 1;  // the last character examined
+  if (scan <= 0) {
+    // No room below: move the text from the front up so that it ends at kPushBackTop.
+    ptrdiff_t length = limit_ - buffer_;
+    ptrdiff_t shift = kPushBackTop + 1 - length;
+    if (shift > 0) {
+      std::memmove(buffer_ + shift, buffer_, static_cast<size_t>(length));
+      cursor_ += shift;
+      limit_ += shift;
+      *limit_ = '\0';
+      scan += shift;
+    }
+  }
+  if (scan <= 0) Stop("pclex scanner push-back overflow");
+  buffer_[scan] = static_cast<unsigned char>(c);
+  cursor_ = buffer_ + scan;
+  token_start_ = marker_ = cursor_;
+}
+
+// --- Texts ---------------------------------------------------------------------------
+
+size_t Scanner::TakeMatch() {
+  match_length_ = static_cast<size_t>(cursor_ - token_start_);
+  std::memcpy(match_, token_start_, match_length_);
+  match_[match_length_] = '\0';
+  return match_length_;
+}
+
+void Scanner::Append(std::string_view text) { a_.listing.line_text.Append(text); }
+
+void Scanner::AppendLineEnd() {
+  LineText& line = a_.listing.line_text;
+  if (line.size() >= LineText::kCapacity) {
+    char kept[LineText::kCapacity];
+    size_t n = LineText::kCapacity - 1;
+    std::memcpy(kept, line.c_str(), n);
+    line.Set({kept, n});
+  }
+  line.Append('\n');
+}
+
+void Scanner::SetTokenText(std::string_view text) {
+  size_t n = text.size() < sizeof token_text - 1 ? text.size() : sizeof token_text - 1;
+  std::memcpy(token_text, text.data(), n);
+  token_text[n] = '\0';
+}
+
+int16_t Scanner::EndLine() {
+  // The conditional skipper reads whole lines: they end without an EOL and are never
+  // listed.
+  if (a_.parse.skipping) {
+    a_.listing.ClearLineBuffer();
+    return 0;
+  }
+  return tok::EOL;
+}
+
+char* Scanner::Digits(size_t skip_front, size_t skip_back) {
+  size_t n = match_length_ - skip_front - skip_back;
+  std::memcpy(number_scratch_, match_ + skip_front, n);
+  number_scratch_[n] = '\0';
+  return number_scratch_;
+}
+
+// --- Rule actions --------------------------------------------------------------------
+
+int16_t Scanner::Comment() {
+  TakeMatch();
+  Append(";");
+  for (;;) {
+    int c = ReadChar();
+    if (c < 0) {
+      if (a_.state.FirstPass()) a_.diag.ReportMessage(12);
+      return 0;
+    }
+    if (c == '\n') break;
+    char ch = static_cast<char>(c);
+    Append({&ch, 1});
+  }
+  AppendLineEnd();
+  return EndLine();
+}
+
+int16_t Scanner::NewLine() {
+  TakeMatch();
+  AppendLineEnd();
+  return EndLine();
+}
+
+void Scanner::Blank() { Append({match_, TakeMatch()}); }
+
+int16_t Scanner::Token(int16_t code) {
+  Append({match_, TakeMatch()});
+  return code;
+}
+
+int16_t Scanner::Number(int32_t value) {
+  token_value = value;
+  return tok::NUMBER;
+}
+
+int16_t Scanner::LocationCounter() {
+  Token(tok::NUMBER);
+  return Number(static_cast<int16_t>(a_.encoder.location_counter));
+}
+
+int16_t Scanner::CharacterConstant() {
+  Token(tok::NUMBER);
+  // The character stands just before the closing quote in every form ('c', "c', A'c').
+  return Number(static_cast<int8_t>(match_[match_length_ - 2]));
+}
+
+void Scanner::OpenString() {
+  Token(tok::STRING);
+  token_text[0] = '\0';
+  start_state_ = StartState::kString;
+}
+
+void Scanner::StringText() {
+  size_t n = TakeMatch();
+  SetTokenText({match_, n});
+  Append({match_, n});
+}
+
+int16_t Scanner::CloseString() {
+  Token(tok::STRING);
+  start_state_ = StartState::kNormal;
+  return tok::STRING;
+}
+
+int16_t Scanner::UnmatchedQuote() {
+  // The line end is scanned again in the normal state, so the line still ends.
+  TakeMatch();
+  PushBackChar('\n');
+  a_.diag.ReportMessage(13);
+  start_state_ = StartState::kNormal;
+  return tok::STRING;
+}
+
+void Scanner::UnknownCharacter() {
+  TakeMatch();
+  a_.diag.ReportMessage(11);
+}
+
+int16_t Scanner::PlainDigits() {
+  Token(tok::NUMBER);
+  char* text = Digits(0, 0);
+  // Inside a LIST option list plain digits are decimal, whatever the radix.
+  if (a_.listing.line_flags & LF_OPTION_WORDS) return Number(PlainDecimal(text));
+  char last = text[match_length_ - 1];
+  if (last >= 'a' && last <= 'z') last = static_cast<char>(last - 'a' + 'A');
+  switch (a_.state.default_radix) {
+    case tok::RADIX_DEC:
+      return Number(last == 'B' ? ConvertBinary(a_, text) : ConvertDecimal(a_, text));
+    case tok::RADIX_OCT:
+      if (last == 'B') return Number(ConvertBinary(a_, text));
+      if (last == 'D') return Number(ConvertDecimal(a_, text));
+      if (last == 'A' || last == 'C' || last == 'E' || last == 'F') return Number(ConvertHex(a_, text));
+      return Number(ConvertOctal(a_, text));
+    default:
+      return Number(ConvertHex(a_, text));
+  }
+}
+
+int16_t Scanner::HexNumber(size_t skip_front, size_t skip_back) {
+  Token(tok::NUMBER);
+  return Number(ConvertHex(a_, Digits(skip_front, skip_back)));
+}
+
+int16_t Scanner::OctalNumber(size_t skip_front, size_t skip_back) {
+  Token(tok::NUMBER);
+  return Number(ConvertOctal(a_, Digits(skip_front, skip_back)));
+}
+
+int16_t Scanner::BinaryNumber(size_t skip_front, size_t skip_back) {
+  Token(tok::NUMBER);
+  return Number(ConvertBinary(a_, Digits(skip_front, skip_back)));
+}
+
+int16_t Scanner::PlainDecimalNumber(size_t skip_front, size_t skip_back) {
+  Token(tok::NUMBER);
+  return Number(PlainDecimal(Digits(skip_front, skip_back)));
+}
+
+int16_t Scanner::IllegalConstant() {
+  Token(tok::NUMBER);
+  a_.diag.ReportMessage(52);
+  return Number(0);
+}
+
+// --- Names ---------------------------------------------------------------------------
+
+bool Scanner::RestOfLineHasMacro() const {
+  static constexpr char kWord[] = "MACRO";
+  constexpr ptrdiff_t kLength = sizeof kWord - 1;
+  // The character right after the name is skipped: it cannot begin the word.
+  const unsigned char* p = cursor_ < limit_ ? cursor_ + 1 : limit_;
+  for (; limit_ - p >= kLength; ++p) {
+    ptrdiff_t i = 0;
+    for (; i < kLength; ++i) {
+      unsigned char c = p[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+      if (c != static_cast<unsigned char>(kWord[i])) break;
+    }
+    if (i == kLength) return true;
+  }
+  return false;
+}
+
+int16_t Scanner::ClassifyName() {
+  size_t length = TakeMatch();
+  if (length > kMaxNameLength) {
+    a_.diag.ReportMessage(71);
+    length = kMaxNameLength;
+  }
+  char text[kMaxNameLength + 1];
+  std::memcpy(text, match_, length);
+  text[length] = '\0';
+  std::string_view name(text, length);
+
+  // Inside an expansion a parameter or LOCAL name stands for its text, also in the
+  // listing, and is never looked up further.
+  if (a_.macros.macro_depth > 0) {
+    bool bound = false;
+    if (const std::string* text = a_.macros.FindParameter(name, &bound)) {
+      if (!bound) {
+        Append("0");
+        return Number(0);
+      }
+      SetTokenText(*text);
+      Append(*text);
+      return tok::IDENT;
+    }
+    if (const std::string* generated = a_.macros.FindLocal(name)) {
+      SetTokenText(*generated);
+      Append(*generated);
+      return tok::IDENT;
+    }
+  }
+  Append(name);
+
+  uint8_t flags = a_.listing.line_flags;
+  if (flags & LF_OPTION_WORDS) {
+    if (const KeywordEntry* entry = LookupKeyword(option_words, text)) return entry->token;
+  } else if (flags & LF_KEYWORDS) {
+    if (const KeywordEntry* entry = LookupKeyword(statement_words, text)) {
+      uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
+      // A pseudo-instruction's name on a line that defines a macro becomes that
+      // macro's name for the rest of the run.
+      if (entry->overridable && !taken && RestOfLineHasMacro()) taken = 1;
+      if (!taken) return entry->token;
+    }
+  }
+
+  if (flags & LF_SYMBOLS) {
+    if (SymbolRecord* symbol = a_.symbols.FindSymbol(name, a_.state.case_insensitive)) {
+      uint16_t line_count = a_.listing.source_line_count;
+      uint16_t this_line = static_cast<uint16_t>(line_count + 1);
+      if (a_.state.SecondPass()) {
+        a_.symbols.AddSymbolReference(symbol, this_line, a_.encoder.location_counter);
+        a_.parse.AddOperandRef(symbol);
+      }
+      if (symbol->type == tok::NUMBER && static_cast<uint16_t>(symbol->def_line) != this_line) {
+        return Number(static_cast<int16_t>(symbol->value));
+      }
+      // A macro's value is the line count at its MACRO line: equal on the definition
+      // line itself (a label there), greater on a line before it.
+      if ((symbol->flags & SYM_MACRO) && symbol->value != line_count) {
+        if (symbol->value > line_count) a_.diag.ReportMessage(72);
+        current_macro = symbol;
+        return tok::MACRO_NAME;
+      }
+    }
+  }
+
+  SetTokenText(name);
+  return tok::IDENT;
+}
 
 }  // namespace vorax

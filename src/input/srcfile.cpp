@@ -8,6 +8,7 @@ bool SourceFile::Open(const std::string& name) {
   Close();
   file_ = std::fopen(name.c_str(), "rb");
   ended_ = false;
+  at_end_ = false;
   return file_ != nullptr;
 }
 
@@ -19,10 +20,11 @@ void SourceFile::Close() {
 void SourceFile::Rewind() {
   if (file_) std::rewind(file_);
   ended_ = false;
+  at_end_ = false;
 }
 
 int SourceFile::Get() {
-  if (ended_) return EOF;
+  if (ended_ || !file_) return EOF;
   int c = std::getc(file_);
   if (c == 0x1A) {
     ended_ = true;
@@ -45,7 +47,8 @@ int SourceFile::ReadLine(char* dst, int size) {
     if (c == '\n') break;
   }
   dst[n] = '\0';
-  if (n == 0 && std::ferror(file_)) return -1;
+  at_end_ = n == 0;
+  if (n == 0 && file_ && std::ferror(file_)) return -1;
   return static_cast<int>(std::strlen(dst));
 }
 

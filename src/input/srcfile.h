@@ -26,6 +26,9 @@ class SourceFile {
   // characters before the first NUL of what was read (0 at the end of the file), or
   // -1 when the read failed.
   int ReadLine(char* dst, int size);
+  // True once a ReadLine found no character left: the end of the file (or a 0x1A).
+  // Tells the end of the file from a line piece that begins with a NUL.
+  bool at_end() const { return at_end_; }
 
  private:
   // Next character after the text-mode translation, or EOF.
@@ -33,6 +36,7 @@ class SourceFile {
 
   std::FILE* file_ = nullptr;
   bool ended_ = false;  // a 0x1A was met
+  bool at_end_ = false;  // the latest ReadLine read nothing
 };
 
 }  // namespace vorax

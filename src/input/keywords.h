@@ -1,0 +1,103 @@
+// The reserved words of the source language and their token codes: the statement words
+// (mnemonics, pseudo-instructions, directives) and the option words of a LIST option list.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "input/tokens.h"
+
+namespace vorax {
+
+// One row of a keyword table. Whether a macro has taken an overridable word over is a
+// fact of the run, not of the table: the scanner keeps those marks (Scanner::taken_over).
+struct KeywordEntry {
+  const char* spelling;  // option words lower case, statement words with a capital initial
+  int16_t token;
+  uint8_t overridable;   // 1: a macro definition may take the word over
+};
+
+// Compares two terminated strings, folding only a..z to upper case where the characters
+// differ; the first differing pair decides as unsigned 8-bit codes (a prefix is smaller).
+constexpr int CompareNoCase(const char* left, const char* right) {
+  for (;; ++left, ++right) {
+    unsigned char l = static_cast<unsigned char>(*left);
+    unsigned char r = static_cast<unsigned char>(*right);
+    if (l == r) {
+      if (l == 0) return 0;
+      continue;
+    }
+    if (l >= 'a' && l <= 'z') l = static_cast<unsigned char>(l - 'a' + 'A');
+    if (r >= 'a' && r <= 'z') r = static_cast<unsigned char>(r - 'a' + 'A');
+    if (l != r) return l - r;
+  }
+}
+
+inline constexpr size_t kOptionWordCount = 27;
+inline constexpr size_t kStatementWordCount = 85;
+
+// Searched while the scanner reads a LIST option list (LF_OPTION_WORDS).
+inline constexpr std::array<KeywordEntry, kOptionWordCount> option_words{{
+    {"d", tok::RADIX_DEC, 0},      {"dec", tok::RADIX_DEC, 0},   {"decimal", tok::RADIX_DEC, 0},
+    {"h", tok::RADIX_HEX, 0},      {"hex", tok::RADIX_HEX, 0},   {"hexadecimal", tok::RADIX_HEX, 0},
+    {"ice", tok::ICE, 0},          {"inhx16", tok::INHX16, 0},   {"inhx8m", tok::INHX8M, 0},
+    {"inhx8s", tok::INHX8S, 0},    {"no", tok::OFF, 0},          {"o", tok::RADIX_OCT, 0},
+    {"oct", tok::RADIX_OCT, 0},    {"octal", tok::RADIX_OCT, 0}, {"off", tok::OFF, 0},
+    {"on", tok::ON, 0},            {"tzk10", tok::TZK10, 0},     {"tzk11", tok::TZK11, 0},
+    {"tzk20", tok::TZK20, 0},      {"tzk30", tok::TZK30, 0},     {"tzk31", tok::TZK31, 0},
+    {"tzk40", tok::TZK40, 0},      {"tzk41", tok::TZK41, 0},     {"tzk42", tok::TZK42, 0},
+    {"vexa", tok::VEXA, 0},        {"vexb", tok::VEXB, 0},       {"yes", tok::ON, 0},
+}};
+
+// Searched while the scanner recognises statements (LF_KEYWORDS).
+inline constexpr std::array<KeywordEntry, kStatementWordCount> statement_words{{
+    {"Addcf", tok::ADDCF, 1},     {"Adddcf", tok::ADDDCF, 1},   {"Addlw", tok::ADDLW, 0},
+    {"Addwf", tok::ADDWF, 0},     {"Andlw", tok::ANDLW, 0},     {"Andwf", tok::ANDWF, 0},
+    {"B", tok::B, 1},             {"Bc", tok::BC, 1},           {"Bcf", tok::BCF, 0},
+    {"Bdc", tok::BDC, 1},         {"Bnc", tok::BNC, 1},         {"Bndc", tok::BNDC, 1},
+    {"Bnz", tok::BNZ, 1},         {"Bsf", tok::BSF, 0},         {"Btfsc", tok::BTFSC, 0},
+    {"Btfss", tok::BTFSS, 0},     {"Bz", tok::BZ, 1},           {"Call", tok::CALL, 0},
+    {"Clrc", tok::CLRC, 1},       {"Clrdc", tok::CLRDC, 1},     {"Clrf", tok::CLRF, 0},
+    {"Clrw", tok::CLRW, 0},       {"Clrwdt", tok::CLRWDT, 0},   {"Clrz", tok::CLRZ, 1},
+    {"Comf", tok::COMF, 0},       {"Data", tok::DATA, 0},       {"Decf", tok::DECF, 0},
+    {"Decfsz", tok::DECFSZ, 0},   {"Else", tok::ELSE, 0},       {"End", tok::END, 0},
+    {"Endif", tok::ENDIF, 0},     {"Endm", tok::ENDM, 0},       {"Equ", tok::EQU, 0},
+    {"Exitm", tok::EXITM, 0},     {"Goto", tok::GOTO, 0},       {"If", tok::IF, 0},
+    {"Incf", tok::INCF, 0},       {"Incfsz", tok::INCFSZ, 0},   {"Include", tok::INCLUDE, 0},
+    {"Iorlw", tok::IORLW, 0},     {"Iorwf", tok::IORWF, 0},     {"Lcall", tok::LCALL, 0},
+    {"List", tok::LIST, 0},       {"Local", tok::LOCAL, 0},     {"Macro", tok::MACRO, 0},
+    {"Movf", tok::MOVF, 0},       {"Movfw", tok::MOVFW, 1},     {"Movlw", tok::MOVLW, 0},
+    {"Movwf", tok::MOVWF, 0},     {"Negf", tok::NEGF, 1},       {"Nop", tok::NOP, 0},
+    {"Option", tok::OPTION, 0},   {"Org", tok::ORG, 0},         {"Page", tok::PAGE, 0},
+    {"Res", tok::RES, 0},         {"Retfie", tok::RETFIE, 0},   {"Retlw", tok::RETLW, 0},
+    {"Return", tok::RETURN, 0},   {"Rlf", tok::RLF, 0},         {"Rrf", tok::RRF, 0},
+    {"Set", tok::SET, 0},         {"Setc", tok::SETC, 1},       {"Setdc", tok::SETDC, 1},
+    {"Setlat", tok::SETLAT, 0},   {"Setz", tok::SETZ, 1},       {"Skpc", tok::SKPC, 1},
+    {"Skpdc", tok::SKPDC, 1},     {"Skpnc", tok::SKPNC, 1},     {"Skpndc", tok::SKPNDC, 1},
+    {"Skpnz", tok::SKPNZ, 1},     {"Skpz", tok::SKPZ, 1},       {"Sleep", tok::SLEEP, 0},
+    {"Spac", tok::SPAC, 0},       {"Subcf", tok::SUBCF, 1},     {"Subdcf", tok::SUBDCF, 1},
+    {"Sublw", tok::SUBLW, 0},     {"Subtitl", tok::SUBTITL, 0}, {"Subwf", tok::SUBWF, 0},
+    {"Swapf", tok::SWAPF, 0},     {"Title", tok::TITLE, 0},     {"Tris", tok::TRIS, 0},
+    {"Tstf", tok::TSTF, 1},       {"Xorlw", tok::XORLW, 0},     {"Xorwf", tok::XORWF, 0},
+    {"Zero", tok::ZERO, 0},
+}};
+
+// Binary search of table (count rows in CompareNoCase order) for name; nullptr when absent.
+const KeywordEntry* LookupKeyword(const KeywordEntry* table, size_t count, const char* name);
+
+template <size_t N>
+const KeywordEntry* LookupKeyword(const std::array<KeywordEntry, N>& table, const char* name) {
+  return LookupKeyword(table.data(), N, name);
+}
+
+// True when every row sorts strictly after the one before it.
+template <size_t N>
+constexpr bool IsSortedNoCase(const std::array<KeywordEntry, N>& table) {
+  for (size_t i = 1; i < N; ++i) {
+    if (CompareNoCase(table[i - 1].spelling, table[i].spelling) >= 0) return false;
+  }
+  return true;
+}
+
+}  // namespace vorax
