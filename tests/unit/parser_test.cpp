@@ -114,9 +114,14 @@ TEST(ParserLines, DataItemsWithoutComma) {
 // The value of a NUMBER or a name is read by the action that consumes it, before the
 // next token is scanned over it.
 TEST(ParserLines, OperandValuesAreReadBeforeTheNextToken) {
-  RunResult r = Assemble(" NOP\nA NOP\n NOP\nB NOP\n RETLW A+B\n RETLW 1+2\n RETLW 4-B\n");
+  RunResult r = Assemble(" NOP\nLA NOP\n NOP\nLB NOP\n RETLW LA+LB\n RETLW 1+2\n RETLW 4-LB\n");
   EXPECT_EQ(Messages(r), Texts{});
   EXPECT_EQ(ObjectWords(r), (Words{kNop, kNop, kNop, kNop, 0x804, 0x803, 0x801}));
+
+  // The label is defined before the name after it is scanned.
+  RunResult label = Assemble(" NOP\nLA LB\n GOTO LA\n");
+  EXPECT_EQ(Messages(label), Texts{"Bad or misplaced instruction"});
+  EXPECT_EQ(ObjectWords(label), (Words{kNop, 0xA01}));
 }
 
 TEST(ParserLines, NothingAfterTheEndLineIsRead) {
@@ -187,10 +192,18 @@ class OnePass : public ::testing::Test {
   }
 };
 
-TEST_F(OnePass, EachFaultyLineIsOneSyntaxError) {
-  Begin(" RETLW 1 + - 2\n NOP NOP\n NOP\n");
+// A faulty line is one syntax error. Until three tokens have been shifted after an
+// error, a further error is not counted as new, also on the next line; its error rule
+// applies all the same.
+TEST_F(OnePass, SyntaxErrorsCountAsNewAfterThreeShiftedTokens) {
+  Begin(" RETLW 1 + - 2\n NOP\n NOP NOP\n NOP\n");
   EXPECT_EQ(ParseSource(a), 0);
   EXPECT_EQ(a.parse.error_count, 2);
+  EXPECT_EQ(a.encoder.location_counter, 4);
+
+  Begin(" RETLW 1 + - 2\n NOP NOP\n NOP\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_EQ(a.parse.error_count, 1);
   EXPECT_EQ(a.encoder.location_counter, 3);
 }
 
