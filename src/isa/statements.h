@@ -19,13 +19,16 @@ enum class OperandForm {
   kError,           // M error
 };
 
+// Each function takes the token code of its mnemonic (input/tokens.h); ok false selects
+// the error form (the operand was not valid), which reports its message and emits the
+// statement's words with 0 for the operand. A statement of two or three words lists its
+// line itself after the first word (ListLine), adds ListContinuation after each further
+// word and sets LF_LISTED, so the line rule's ListLine adds nothing; a one-word statement
+// is left to the line rule's ListLine.
+
 // Statements without operands: NOP CLRW OPTION SLEEP CLRWDT RETURN RETFIE and the flag
 // pseudo-instructions CLRC ... SKPNZ. token is the mnemonic's token code.
 void ImplicitStatement(Assembly& a, int16_t token);
-// Each function takes the token code of its mnemonic (input/tokens.h); ok false selects
-// the error form (the operand was not valid), which reports its message and emits the
-// statement's words with 0 for the operand.
-
 // MOVWF CLRF TRIS TSTF MOVFW; ok false for the error form.
 void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok);
 // RETLW MOVLW IORLW ANDLW XORLW ADDLW SUBLW SETLAT.
