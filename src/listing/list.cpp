@@ -1,10 +1,22 @@
+// The listing writes each source line of the second pass once its statement has been
+// parsed: line number, the address of the first word the line emitted, the last word,
+// a mark for lines of a macro expansion, and the source text, wrapped or cut at the
+// source width. The messages queued for the line follow it. The first pass runs the
+// same line accounting (source_line_count keys the messages and the symbols' lines)
+// but writes nothing.
+
 #include "listing/list.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <ostream>
 
 #include "driver/assembly.h"
+#include "isa/models.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -34,6 +46,8 @@ std::string ListingDate() {
 void Listing::ListingInit() {
   line_text.Clear();
   line_start_address = 0;
+  // Only the listing's own bits are reset: the scanner's mode bits share the byte and
+  // have just been set for the pass.
   line_flags = static_cast<uint8_t>((line_flags & ~(LF_LISTED | LF_NO_ADDRESS)) | LF_NO_OPCODE);
   page_length = 51;
   source_width = 57;
@@ -49,11 +63,238 @@ void Listing::ListingInit() {
   date_text = ListingDate();
 }
 
-void Listing::ListLine() {}
-void Listing::ListDataLine() {}
-void Listing::ListContinuation() {}
-void Listing::PageHeader() {}
-int Listing::FindListOption(const char*) { return -1; }
-void Listing::ApplyListOption(const char*, int32_t, const char*) {}
+void Listing::PageHeader() {
+  if (a_.state.output_format != tok::ICE) {
+    std::string header;
+    if (page_number != 1) header += '\f';
+    AppendFormat(header, "tzk1x/xx Cross-Assembler V%0.2f%s ", 4.14f, " Released");
+    AppendFormat(header, " %s  Page %d\n", date_text.c_str(), page_number);
+    ++page_number;
+    if (!title_shown && !title_text.empty()) {
+      header += title_text;
+      header += '\n';
+      title_shown = true;
+    }
+    if (!subtitle_text.empty()) {
+      header += subtitle_text;
+      header += "\n\n";
+    } else {
+      header += '\n';
+    }
+    header += "Line   PC    Opcode\n\n";
+    *a_.listing_stream << header;
+  }
+  lines_on_page = 0;
+}
+
+namespace {
+
+// Replaces each tab by blanks up to the next multiple of width, counting from the
+// start of the source text; the text stops growing at the buffer's capacity.
+void ExpandTabs(LineText& text, uint16_t width) {
+  char expanded[LineText::kCapacity + 1];
+  size_t n = 0;
+  for (char c : text.view()) {
+    if (c == '\t') {
+      size_t blanks = width - (n % width);
+      while (blanks-- > 0 && n < LineText::kCapacity) expanded[n++] = ' ';
+    } else if (n < LineText::kCapacity) {
+      expanded[n++] = c;
+    }
+  }
+  text.Set(std::string_view(expanded, n));
+}
+
+}  // namespace
+
+void Listing::ListLine() {
+  Encoder& enc = a_.encoder;
+  a_.parse.ResetLineState();
+  if (line_flags & LF_LISTED) {
+    line_flags &= static_cast<uint8_t>(~LF_LISTED);
+    line_text.Clear();
+    line_start_address = enc.location_counter;
+    return;
+  }
+  if (!hide_lines) ++source_line_count;
+  if (!a_.state.SecondPass()) {
+    line_text.Clear();
+    return;
+  }
+  if (page_eject) {
+    PageHeader();
+    page_eject = false;
+    header_shown = true;
+  }
+  if (!header_shown) {
+    PageHeader();
+    header_shown = true;
+  }
+  if (static_cast<int16_t>(lines_on_page) >= page_length) PageHeader();
+  if (a_.state.listing_off) {
+    line_text.Clear();
+    line_start_address = enc.location_counter;
+    return;
+  }
+
+  if (!hide_lines) {
+    bool ice = a_.state.output_format == tok::ICE;
+    ++lines_on_page;
+    ++listing_line_number;
+    std::string out;
+    AppendFormat(out, ice ? "%-4.4d: " : "%-4.4d   ", listing_line_number);
+    if (line_start_address < enc.location_counter && !(line_flags & LF_NO_ADDRESS)) {
+      AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address);
+      if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
+    } else {
+      line_flags &= static_cast<uint8_t>(~LF_NO_ADDRESS);
+      out += "      ";
+    }
+    if (line_flags & LF_NO_OPCODE) {
+      out += "    ";
+    } else {
+      AppendFormat(out, "%04X", enc.last_word);
+      line_flags |= LF_NO_OPCODE;
+    }
+    out += a_.macros.macro_depth > 0 ? " m" : "  ";
+
+    if (a_.state.tab_width > 0) ExpandTabs(line_text, a_.state.tab_width);
+    std::string_view text = line_text.view();
+    size_t width = static_cast<size_t>(std::max<int16_t>(source_width, 1));
+    if (text.size() > width) {
+      out.append(text.substr(0, width));
+      if (truncate_lines) {
+        out += '\n';
+      } else {
+        for (size_t at = width; at < text.size(); at += width) {
+          out += '\n';
+          out.append(23, ' ');
+          out.append(text.substr(at, width));
+        }
+      }
+    } else {
+      out.append(text);
+    }
+    *a_.listing_stream << out;
+  }
+
+  lines_on_page = static_cast<uint16_t>(lines_on_page + a_.diag.FlushMessages(source_line_count));
+  line_text.Clear();
+  line_start_address = enc.location_counter;
+}
+
+void Listing::ListDataLine() {
+  line_text.Set("\n");
+  ListLine();
+}
+
+void Listing::ListContinuation() {
+  if (!a_.state.expand_listing) return;
+  ++a_.macros.macro_depth;
+  line_text.Set("\n");
+  ListLine();
+  --a_.macros.macro_depth;
+}
+
+namespace {
+
+struct ListOption {
+  const char* name;
+  int16_t code;
+};
+
+constexpr ListOption kListOptions[] = {
+    {"Title", tok::TITLE}, {"Subtitl", tok::SUBTITL}, {"L", tok::LISTOPT_L},
+    {"N", tok::LISTOPT_N}, {"C", tok::LISTOPT_C},     {"P", tok::LISTOPT_P},
+    {"F", tok::LISTOPT_F}, {"W", tok::LISTOPT_W},     {"E", tok::LISTOPT_W},
+    {"T", tok::LISTOPT_T}, {"R", tok::LISTOPT_R},     {"S", tok::LISTOPT_S},
+    {"X", tok::LISTOPT_X},
+};
+
+}  // namespace
+
+int Listing::FindListOption(const char* name) {
+  for (const ListOption& option : kListOptions) {
+    if (strcasecmp(option.name, name) == 0) return option.code;
+  }
+  return -1;
+}
+
+void Listing::ApplyListOption(const char* name, int32_t value, const char* text) {
+  RunState& s = a_.state;
+  int code = FindListOption(name);
+  if ((code == tok::TITLE || code == tok::SUBTITL) && text) {
+    (code == tok::TITLE ? title_text : subtitle_text) = std::string(text).substr(0, 132);
+    if (s.SecondPass()) --page_length;
+    return;
+  }
+  uint16_t v = static_cast<uint16_t>(value);
+  switch (code) {
+    case tok::LISTOPT_L:
+      s.listing_off = v == 0;
+      break;
+    case tok::LISTOPT_N:
+      page_length = static_cast<int16_t>(v);
+      break;
+    case tok::LISTOPT_C:
+      // The width never drops below one character, so the wrapping always advances.
+      source_width = static_cast<int16_t>(std::max(1, std::min<int>(static_cast<int16_t>(v), 132) - 23));
+      break;
+    case tok::LISTOPT_P:
+      if (s.options_given & kProcessorGiven) break;
+      if (const ProcessorModel* model = FindModel(static_cast<int16_t>(v))) {
+        s.processor_model = model->code;
+        s.memory_size = model->selected_size;
+        if (SymbolRecord* p = a_.symbols.FindSymbol("__PROCESSOR__", s.case_insensitive)) {
+          p->value = model->number;
+        }
+      } else {
+        a_.diag.ReportMessage(42);
+        s.processor_model = tok::TZK10;
+      }
+      break;
+    case tok::LISTOPT_F:
+      if (s.options_given & kFormatGiven) break;
+      if (v == static_cast<uint16_t>(tok::VEXA)) {
+        a_.diag.ReportMessage(69);
+        s.output_format = tok::INHX16;
+      } else {
+        s.output_format = static_cast<int16_t>(v);
+      }
+      break;
+    case tok::LISTOPT_W:
+      if (v <= 3) {
+        s.error_level = v;
+      } else {
+        a_.diag.ReportMessage(54);
+        s.error_level = 0;
+      }
+      break;
+    case tok::LISTOPT_T:
+      truncate_lines = v != 0 || s.output_format == tok::ICE;
+      break;
+    case tok::LISTOPT_R:
+      if (s.options_given & kRadixGiven) break;
+      if (v == tok::RADIX_OCT || v == tok::RADIX_HEX || v == tok::RADIX_DEC) {
+        s.default_radix = static_cast<int16_t>(v);
+      } else {
+        a_.diag.ReportMessage(58);
+      }
+      break;
+    case tok::LISTOPT_S:
+      if (v == static_cast<uint16_t>(tok::VEXB)) {
+        s.symbol_file_format = tok::VEXB;
+      } else {
+        a_.diag.ReportMessage(73);
+      }
+      break;
+    case tok::LISTOPT_X:
+      s.expand_listing = v != 0;
+      break;
+    default:
+      a_.diag.ReportMessage(16);
+      break;
+  }
+}
 
 }  // namespace vorax

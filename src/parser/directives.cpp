@@ -1,22 +1,128 @@
-// Placeholder bodies until the directives are built.
+// The directives' actions. Each runs in both passes with the same effect on symbols
+// and on the location counter, so that the second pass sees the addresses of the
+// first; words reach the object file only in the second pass, through the encoder.
+
 #include "parser/directives.h"
 
+#include <algorithm>
+
 #include "driver/assembly.h"
+#include "isa/syntax.h"
 
 namespace vorax {
 
-void DataDirective(Assembly& a) { a.parse.statement_args.FreeArgList(); }
-void DataError(Assembly& a) { a.parse.statement_args.FreeArgList(); }
-void EndDirective(Assembly& a) { a.state.end_seen = true; }
-void AssignDirective(Assembly&, int32_t, bool) {}
-void AssignError(Assembly&) {}
-void ListDirective(Assembly& a) { a.parse.statement_args.FreeArgList(); }
-void OrgDirective(Assembly&, int32_t) {}
-void OrgError(Assembly&) {}
-void PageDirective(Assembly&) {}
-void ResDirective(Assembly&, int32_t) {}
-void SpacDirective(Assembly&, int32_t) {}
-void TitleDirective(Assembly&, bool) {}
-void ZeroDirective(Assembly&, int32_t) {}
+void DataDirective(Assembly& a) {
+  Encoder& enc = a.encoder;
+  int emitted = 0;
+  // The first word is listed with the source line, each further one on its own line.
+  auto emit = [&](uint16_t word) {
+    enc.EmitInstruction(enc.BindRaw(word));
+    if (emitted++ == 0) {
+      a.listing.ListLine();
+    } else {
+      a.listing.ListDataLine();
+    }
+  };
+  ArgList& args = a.parse.statement_args;
+  for (ArgValue item = args.NextArg(); item.kind != 0; item = args.NextArg()) {
+    if (item.kind == ARG_NUMBER) {
+      emit(static_cast<uint16_t>(item.value));
+    } else if (item.kind == ARG_TEXT) {
+      for (char c : item.text) emit(static_cast<uint16_t>(static_cast<int8_t>(c)));
+    }
+  }
+  args.FreeArgList();
+  if (emitted > 0) a.listing.line_flags |= LF_LISTED;
+}
+
+void DataError(Assembly& a) {
+  a.diag.ReportMessage(9);
+  a.parse.statement_args.FreeArgList();
+}
+
+void EndDirective(Assembly& a) {
+  a.state.end_seen = true;
+  Encoder& enc = a.encoder;
+  enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("END")));
+}
+
+void AssignDirective(Assembly& a, int32_t value, bool constant) {
+  SymbolRecord* label = a.parse.line_label;
+  if (!label) {
+    a.diag.ReportMessage(10);
+    return;
+  }
+  if (a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
+    a.encoder.last_word = static_cast<uint16_t>(value);
+    a.listing.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+  }
+}
+
+void AssignError(Assembly& a) {
+  if (!a.parse.line_label) a.diag.ReportMessage(10);
+  a.diag.ReportMessage(9);
+}
+
+void ListDirective(Assembly& a) {
+  ArgList& args = a.parse.statement_args;
+  for (ArgValue option = args.NextArg(); option.kind != 0; option = args.NextArg()) {
+    if (option.kind == ARG_NAMED_NUMBER) {
+      a.listing.ApplyListOption(option.text.c_str(), option.value);
+    } else {
+      // An option without a value, or with a name as its value, carries no number
+      // the option could use: it is refused like any other unusable value.
+      a.diag.ReportMessage(16);
+    }
+  }
+  args.FreeArgList();
+}
+
+void OrgDirective(Assembly& a, int32_t value) {
+  if (!CheckAddressLimit(a, value)) return;
+  Encoder& enc = a.encoder;
+  enc.location_counter = static_cast<uint16_t>(value);
+  enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("ORG")));
+  a.listing.line_flags |= LF_NO_ADDRESS;
+  if (a.parse.line_label) a.parse.line_label->value = enc.location_counter;
+}
+
+void OrgError(Assembly& a) {
+  a.listing.line_flags |= LF_NO_ADDRESS;
+  a.diag.ReportMessage(9);
+}
+
+void PageDirective(Assembly& a) {
+  a.listing.line_flags |= LF_LISTED;
+  a.listing.page_eject = true;
+}
+
+void ResDirective(Assembly& a, int32_t value) {
+  a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + value);
+}
+
+void SpacDirective(Assembly& a, int32_t value) {
+  int32_t extra = std::clamp<int32_t>(value - 1, 0, 32768);
+  for (int32_t i = 0; i < extra; ++i) {
+    a.listing.line_text.Set("\n");
+    a.listing.ListLine();
+  }
+  a.listing.line_text.Set("\n");
+}
+
+void TitleDirective(Assembly& a, bool subtitle) {
+  a.listing.ApplyListOption(subtitle ? "Subtitl" : "Title", 0, a.scanner.token_text);
+  a.listing.line_flags |= LF_LISTED;
+}
+
+void ZeroDirective(Assembly& a, int32_t value) {
+  // A count below 0 or above 32768 (more than any program memory) is refused.
+  if (value < 0 || value > 32768) {
+    a.diag.ReportMessage(9);
+    return;
+  }
+  Encoder& enc = a.encoder;
+  InstructionRecord* nop = enc.BindOperands(enc.LookupInstruction("NOP"));
+  for (int32_t i = 0; i < value; ++i) enc.EmitInstruction(nop);
+}
 
 }  // namespace vorax

@@ -18,7 +18,9 @@ std::string MakeDir() {
 
 void WriteFiles(const std::string& dir, const std::map<std::string, std::string>& files) {
   for (const auto& [name, content] : files) {
-    std::ofstream f(dir + "/" + name, std::ios::binary);
+    std::filesystem::path path = dir + "/" + name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream f(path, std::ios::binary);
     f << content;
   }
 }

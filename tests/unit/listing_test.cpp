@@ -1,0 +1,190 @@
+// The listing writer and the LIST options, driven directly on a second-pass context.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "driver/assembly.h"
+#include "test_support.h"
+
+namespace vorax::test {
+namespace {
+
+class ListingTest : public ::testing::Test {
+ protected:
+  std::ostringstream out, err, lst;
+  Assembly a{out, err};
+  Listing& l = a.listing;
+
+  void SetUp() override {
+    setenv("SOURCE_DATE_EPOCH", "0", 1);
+    a.state.SetDefaults();
+    a.state.pass_number = 1;
+    a.listing_stream = &lst;
+    l.line_flags = LF_SYMBOLS | LF_KEYWORDS;
+    l.ListingInit();
+  }
+  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+
+  // Lists text as a line that emitted `words` words, the last of them `word`.
+  void Line(const std::string& text, int words = 0, uint16_t word = 0) {
+    l.line_text.Set(text);
+    if (words > 0) {
+      a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + words);
+      a.encoder.last_word = word;
+      l.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+    }
+    l.ListLine();
+  }
+  std::string Header(int page, const std::string& extra = "\n") {
+    return std::string(page > 1 ? "\f" : "") +
+           "tzk1x/xx Cross-Assembler V4.14 Released  Thu Jan  1 00:00:00 1970  Page " +
+           std::to_string(page) + "\n" + extra + "Line   PC    Opcode\n\n";
+  }
+};
+
+TEST_F(ListingTest, ColumnsOfAHexFormatListing) {
+  Line("; layout\n");
+  Line("        MOVLW 5\n", 1, 0x0C05);
+  a.encoder.last_word = 7;
+  l.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+  Line("SEVEN   EQU 7\n");
+  l.line_flags |= LF_NO_ADDRESS;
+  Line("        ORG 0x20\n");
+  a.encoder.location_counter = 0x20;
+  l.line_start_address = 0x20;
+  Line("\tNOP\n", 1, 0);
+  EXPECT_EQ(lst.str(), Header(1) +
+                           "0001               ; layout\n"
+                           "0002   0000  0C05          MOVLW 5\n"
+                           "0003         0007  SEVEN   EQU 7\n"
+                           "0004                       ORG 0x20\n"
+                           "0005   0020  0000  \tNOP\n");
+  EXPECT_EQ(l.source_line_count, 5);
+}
+
+TEST_F(ListingTest, LongLinesWrapOrAreCut) {
+  std::string s57(57, 'x');
+  Line(s57 + "\n");
+  std::string s70 = std::string(60, 'a') + std::string(10, 'b');
+  Line(s70 + "\n");
+  l.ApplyListOption("T", 1);
+  Line(s70 + "\n");
+  l.ApplyListOption("C", 200);
+  EXPECT_EQ(l.source_width, 109);
+  l.ApplyListOption("C", 80);
+  EXPECT_EQ(l.source_width, 57);
+  l.ApplyListOption("C", 10);
+  EXPECT_EQ(l.source_width, 1);
+  std::string blanks(23, ' ');
+  EXPECT_EQ(lst.str(), Header(1) + "0001               " + s57 + "\n" + blanks + "\n" +
+                           "0002               " + s70.substr(0, 57) + "\n" + blanks + s70.substr(57) + "\n" +
+                           "0003               " + s70.substr(0, 57) + "\n");
+}
+
+TEST_F(ListingTest, TitleOnceSubtitleFromTheNextHeaderAndPageEject) {
+  l.ApplyListOption("Title", 0, "My Program");
+  Line("A\n");
+  l.ApplyListOption("Subtitl", 0, "Part two");
+  l.page_eject = true;
+  Line("B\n");
+  EXPECT_EQ(lst.str(), Header(1, "My Program\n\n") + "0001               A\n" +
+                           Header(2, "Part two\n\n") + "0002               B\n");
+  EXPECT_EQ(l.page_length, 49);  // each text in the second pass takes a line of the page
+}
+
+TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
+  l.ApplyListOption("N", 3);
+  Line("A\n");
+  a.state.error_level = 0;
+  a.diag.ReportMessage(31);
+  Line("B\n");
+  Line("C\n");
+  EXPECT_EQ(lst.str(), Header(1) + "0001               A\n0002               B\n" +
+                           "Warning: [Warning 1] : line 2 : Extra statements ignored\n" + Header(2) +
+                           "0003               C\n");
+  EXPECT_EQ(err.str(), "Warning: [Warning 1] : line 2 : Extra statements ignored\n");
+}
+
+TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
+  a.state.output_format = tok::ICE;
+  l.ListingInit();
+  a.diag.ReportMessage(31);
+  Line(std::string(70, 'z') + "\n", 1, 0x0C05);
+  Line("B\n");
+  EXPECT_EQ(lst.str(), "0001: 0000- 0C05  " + std::string(57, 'z') + "\n" +
+                           "0002: Warning: [Warning 1] : line 1 : Extra statements ignored\n"
+                           "0003:             B\n");
+}
+
+TEST_F(ListingTest, TabsExpandWithSlashT) {
+  a.state.tab_width = 8;
+  Line("ab\tNOP\n");
+  EXPECT_TRUE(lst.str().ends_with("0001               ab      NOP\n")) << lst.str();
+}
+
+TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
+  l.line_flags |= LF_LISTED;
+  Line("not shown\n");
+  l.hide_lines = true;
+  Line("hidden\n", 1, 0x123);
+  l.hide_lines = false;
+  a.state.listing_off = true;
+  Line("off\n");
+  a.state.listing_off = false;
+  a.encoder.location_counter = 2;
+  l.line_start_address = 2;
+  l.ListContinuation();
+  a.state.expand_listing = false;
+  l.ListContinuation();
+  // The hidden line did not show its word, so the next listed line does.
+  EXPECT_EQ(lst.str(), Header(1) + "0001         0123 m\n");
+  EXPECT_EQ(l.source_line_count, 2);
+  a.state.pass_number = 0;
+  Line("first pass\n");
+  EXPECT_EQ(l.source_line_count, 3);
+  EXPECT_EQ(l.line_text.size(), 0u);
+}
+
+TEST_F(ListingTest, ListOptionsSetTheRunState) {
+  a.symbols.InsertSymbol("__PROCESSOR__", tok::IDENT, 10);
+  l.ApplyListOption("p", tok::TZK41);
+  EXPECT_EQ(a.state.processor_model, tok::TZK41);
+  EXPECT_EQ(a.state.memory_size, 1024);
+  EXPECT_EQ(a.symbols.FindSymbol("__PROCESSOR__", false)->value, 41);
+  a.state.options_given = kProcessorGiven | kFormatGiven | kRadixGiven;
+  l.ApplyListOption("P", tok::TZK30);
+  l.ApplyListOption("F", tok::ICE);
+  l.ApplyListOption("R", tok::RADIX_DEC);
+  EXPECT_EQ(a.state.processor_model, tok::TZK41);
+  EXPECT_EQ(a.state.output_format, tok::INHX8M);
+  EXPECT_EQ(a.state.default_radix, tok::RADIX_HEX);
+  a.state.options_given = 0;
+  a.state.error_level = 0;
+  l.ApplyListOption("F", tok::VEXA);
+  EXPECT_EQ(a.state.output_format, tok::INHX16);
+  l.ApplyListOption("P", 349);
+  EXPECT_EQ(a.state.processor_model, tok::TZK10);
+  l.ApplyListOption("R", 5);
+  l.ApplyListOption("S", 5);
+  l.ApplyListOption("S", tok::VEXB);
+  EXPECT_EQ(a.state.symbol_file_format, tok::VEXB);
+  l.ApplyListOption("Q", 1);
+  l.ApplyListOption("E", 4);
+  EXPECT_EQ(a.state.error_level, 0);
+  l.ApplyListOption("W", 2);
+  EXPECT_EQ(a.state.error_level, 2);
+  l.ApplyListOption("X", 0);
+  EXPECT_FALSE(a.state.expand_listing);
+  l.ApplyListOption("L", 0);
+  EXPECT_TRUE(a.state.listing_off);
+  // 42, 69, 58, 73, 16 and 54, one each.
+  EXPECT_EQ(a.diag.count(kFatal) + a.diag.count(kWarning), 6);
+  EXPECT_EQ(Listing::FindListOption("subtitl"), tok::SUBTITL);
+  EXPECT_EQ(Listing::FindListOption("e"), tok::LISTOPT_W);
+  EXPECT_EQ(Listing::FindListOption("Z"), -1);
+}
+
+}  // namespace
+}  // namespace vorax::test
