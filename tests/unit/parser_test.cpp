@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,18 +96,29 @@ TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
 
 // DATA items may follow each other without a comma; '+' and '-' continue an item.
 // DATA error marks the recovery complete, so the token at which it was found counts
-// as a new error.
-TEST(ParserLines, DataItemsWithoutComma) {
-  auto count = [](const RunResult& r, const std::string& text) {
-    Texts m = Messages(r);
-    return std::count(m.begin(), m.end(), text);
+// as a new error; no word is emitted then.
+TEST(ParserLines, DataItems) {
+  struct Case {
+    const char* line;
+    Texts messages;
+    Words words;
   };
-  EXPECT_EQ(count(Assemble(" DATA 1 (2)\n"), "Missing Comma"), 1);
-  EXPECT_EQ(count(Assemble(" DATA 1 'ab' 2 3\n"), "Missing Comma"), 3);
-  EXPECT_EQ(count(Assemble(" DATA 1 -2 +3, 4\n"), "Missing Comma"), 0);
-  RunResult error = Assemble(" DATA 1, )\n");
-  EXPECT_EQ(count(error, "Extra statements ignored"), 1);
-  EXPECT_EQ(count(error, "Missing Comma"), 0);
+  const Case cases[] = {
+      {" DATA 1, 'ab', 2", {}, {1, 0x61, 0x62, 2}},
+      {" DATA 1 (2)", {"Missing Comma"}, {1, 2}},
+      {" DATA 'ab' 'cd' 3", {"Missing Comma", "Missing Comma"}, {0x61, 0x62, 0x63, 0x64, 3}},
+      {" DATA 1 -2 +3, 4", {}, {2, 4}},
+      {" DATA 1, )", {"Bad Expression", "Extra statements ignored"}, {}},
+      {" DATA 1 + )", {"Bad Expression", "Extra statements ignored"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult r = Assemble(std::string(c.line) + "\n CLRW\n");
+    EXPECT_EQ(Messages(r), c.messages);
+    Words words = c.words;
+    words.push_back(kClrw);
+    EXPECT_EQ(ObjectWords(r), words);
+  }
 }
 
 // The value of a NUMBER or a name is read by the action that consumes it, before the
@@ -127,6 +137,7 @@ TEST(ParserLines, OperandValuesAreReadBeforeTheNextToken) {
 TEST(ParserLines, NothingAfterTheEndLineIsRead) {
   RunResult r = Assemble(" NOP\n END junk\n 5\n");
   EXPECT_EQ(Messages(r), Texts{"Extra statements ignored"});
+  EXPECT_EQ(ObjectWords(r), Words{kNop});
   EXPECT_EQ(r.err.find("Missing END statement"), std::string::npos);
 }
 
@@ -145,15 +156,8 @@ TEST(ParserLines, EveryStatementFormParses) {
       " LIST X=ON, P=tzk40, F=inhx8m, S=vexb, R=hex, N=0x40, T=off, X=yes, T=no, ZZ, ZZ=foo\n"
       "L1 EQU 1\nL2 SET 2\n ORG 0x100\n IF 1\n ELSE\n ENDIF\n";
   RunResult r = Assemble(source, {"/W", "0", "/P", "TZK40"});
-  // The statements may report their own findings (ZZ is no LIST option); none of
-  // them may fail to parse.
-  for (const std::string& m : Messages(r)) {
-    EXPECT_NE(m, "Bad or misplaced instruction");
-    EXPECT_NE(m, "Extra statements ignored");
-    EXPECT_NE(m, "Missing Comma");
-    EXPECT_NE(m, "Bad Expression");
-    EXPECT_NE(m, "Bad string syntax");
-  }
+  // ZZ is no LIST option; everything else assembles without a message.
+  EXPECT_EQ(Messages(r), (Texts{"Unrecognized Argument", "Unrecognized Argument"}));
 }
 
 // The stack holds 200 entries: the start state, the program, RETLW, the open
