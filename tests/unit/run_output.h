@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,13 +26,16 @@ inline std::vector<uint16_t> ObjectWords(const RunResult& r) {
   return words;
 }
 
-// The texts of the message lines on the standard error stream, in order.
+// The texts of the message lines on the standard error stream, in order: the part
+// after "Severity: [Severity n] : line m : ".
 inline std::vector<std::string> Messages(const RunResult& r) {
-  static const std::regex kLine(R"(^(Comment|Warning|Fatal|Critical): \[\w+ \d+\] : line \d+ : (.*)$)");
   std::vector<std::string> texts;
   for (const std::string& line : Lines(r.err)) {
-    std::smatch m;
-    if (std::regex_match(line, m, kLine)) texts.push_back(m[2]);
+    size_t bracket = line.find(": [");
+    size_t at = line.find("] : line ");
+    if (bracket == std::string::npos || at == std::string::npos) continue;
+    size_t text = line.find(" : ", at + 9);
+    if (text != std::string::npos) texts.push_back(line.substr(text + 3));
   }
   return texts;
 }
