@@ -3,8 +3,10 @@
 //
 // A line ends with EndOfLine: the listing writes it and the per-line state is cleared.
 // A statement that fails to parse leaves no trace on later lines: options and items
-// collected for it are dropped there, and a LIST statement whose options did not parse
-// does not leave the scanner reading option words for the rest of the source.
+// collected for it are dropped there, a LIST statement whose options did not parse
+// does not leave the scanner reading option words for the rest of the source, and an
+// undefined name in it does not count as a forward reference of the next statement (an
+// IF there would report an unresolved forward reference of its own).
 //
 // The macro-call argument reader drives the scanner itself. It takes each token's text
 // from what the scanner appended to line_text for it, without the white space before
@@ -47,6 +49,7 @@ bool EndOfLine(Assembly& a) {
     a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
   }
   a.parse.statement_args.FreeArgList();
+  a.parse.forward_reference = false;
   a.listing.ListLine();
   a.parse.ResetLineState();
   return a.state.end_seen;

@@ -211,6 +211,18 @@ TEST_F(OnePass, SyntaxErrorsCountAsNewAfterThreeShiftedTokens) {
   EXPECT_EQ(a.encoder.location_counter, 3);
 }
 
+// What a faulty line collected or switched on ends with the line.
+TEST_F(OnePass, FaultyLinesLeaveNoStateBehind) {
+  Begin(" GOTO LATER junk\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_FALSE(a.parse.forward_reference);
+
+  Begin(" LIST X=1, 5\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_EQ(a.listing.line_flags & (LF_SYMBOLS | LF_OPTION_WORDS), LF_SYMBOLS);
+  EXPECT_TRUE(a.parse.statement_args.empty());
+}
+
 TEST_F(OnePass, ReturnsOneAfterTheEndLineAndAtOverflow) {
   Begin(" NOP\n END\n NOP\n");
   EXPECT_EQ(ParseSource(a), 1);
