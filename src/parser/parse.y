@@ -18,7 +18,7 @@
  * actions that read tokens with the scanner themselves drop the parser's lookahead
  * (yyclearin).
  *
- * The engine. byacc's parser is used with two settings and one addition:
+ * The engine is byacc's, with these settings and one addition:
  *  - the stack holds at most 200 entries; when a push would need more, the parse stops
  *    (ParseSource returns 1, nothing is reported);
  *  - ParseErrorHook (yyerror) writes nothing: syntax errors show only through the
@@ -26,10 +26,11 @@
  *  - A state whose reductions all use one rule reduces by that rule on any lookahead
  *    that it cannot shift, also a lookahead that cannot follow (byacc alone would
  *    report the error in that state). The error is then found in a later state, after
- *    the complete operand or statement has been reduced, so the statement's own error
- *    forms apply: ADDWF 0x10 at the end of a line reduces the file register and then
- *    takes the form "ADDWF file_reg error". The build inserts this test before byacc's
- *    error handling (SoleReduction, below; src/parser/byacc_default_reductions.cmake).
+ *    the complete operand or statement has been reduced: RETLW 1 2 emits RETLW 1 and
+ *    reports the 2 as an extra token (byacc alone would take RETLW's error form), and
+ *    ADDWF 0x10 foo reduces the file register and takes the form "ADDWF file_reg
+ *    error". The build inserts this test before byacc's error handling (SoleReduction,
+ *    below; src/parser/byacc_default_reductions.cmake).
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules
