@@ -1,8 +1,38 @@
+// The work behind the grammar's line and statement actions (the grammar itself, in
+// parse.y, only calls these).
+//
+// A line ends with EndOfLine: the listing writes it and the per-line state is cleared.
+// A statement that fails to parse leaves no trace on later lines: options and items
+// collected for it are dropped there, a LIST statement whose options did not parse
+// does not leave the scanner reading option words for the rest of the source, and an
+// undefined name in it does not count as a forward reference of the next statement (an
+// IF there would report an unresolved forward reference of its own).
+//
+// The macro-call argument reader drives the scanner itself. It takes each token's text
+// from what the scanner appended to line_text for it, without the white space before
+// it, so an argument is the concatenation of its tokens as written (or, for a macro
+// parameter inside an expansion, as substituted).
+
 #include "parser/parsutil.h"
 
+#include <cstring>
+
 #include "driver/assembly.h"
+#include "parser/directives.h"
 
 namespace vorax {
+namespace {
+
+// Capacity of one macro-call argument, its terminator not counted; longer arguments
+// are cut.
+constexpr size_t kMacroArgCapacity = 131;
+
+bool IsBlank(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return c == ' ' || c == '\t' || c == '\f' || u >= 0x80;
+}
+
+}  // namespace
 
 void ParserState::MarkOperandRefs(uint16_t flag) {
   for (uint8_t i = 0; i < operand_ref_count; ++i) operand_refs[i]->flags |= flag;
@@ -13,5 +43,108 @@ void DefineLineLabel(Assembly& a, std::string_view name) {
   a.parse.line_label = a.symbols.DefineLabel(name, a.encoder.location_counter);
   a.parse.operand_ref_count = 0;
 }
+
+bool EndOfLine(Assembly& a) {
+  if (a.listing.line_flags & LF_OPTION_WORDS) {
+    a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
+  }
+  a.parse.statement_args.FreeArgList();
+  a.parse.forward_reference = false;
+  a.listing.ListLine();
+  a.parse.ResetLineState();
+  return a.state.end_seen;
+}
+
+void CollectMacroArgs(Assembly& a) {
+  ArgList& args = a.parse.statement_args;
+  args.FreeArgList();
+  std::string argument;
+  argument.reserve(kMacroArgCapacity);
+  for (;;) {
+    size_t before = a.listing.line_text.size();
+    int16_t token = a.scanner.NextToken();
+    if (token <= 0) {
+      a.diag.ReportMessage(12);
+      return;
+    }
+    if (token == tok::COMMA || token == tok::EOL) {
+      if (!argument.empty()) args.AddText(true, argument);
+      argument.clear();
+      if (token == tok::EOL) {
+        a.listing.ListLine();
+        return;
+      }
+      continue;
+    }
+    std::string_view text = a.listing.line_text.view().substr(before);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    size_t room = kMacroArgCapacity - argument.size();
+    argument.append(text.substr(0, room));
+  }
+}
+
+void MacroCallStatement(Assembly& a) {
+  CollectMacroArgs(a);
+  InstantiateMacro(a);
+  a.parse.statement_args.FreeArgList();
+  // The call line has been listed; the end of line pushed back ends the call
+  // statement and lists nothing more.
+  a.scanner.PushBackChar('\n');
+  a.listing.hide_lines = !a.state.expand_listing;
+  a.listing.line_flags |= LF_LISTED;
+}
+
+void BeginMacroParameters(Assembly& a) { a.listing.line_flags &= static_cast<uint8_t>(~LF_KEYWORDS); }
+
+bool MacroStatement(Assembly& a) {
+  a.listing.line_flags |= LF_KEYWORDS;
+  if (!a.parse.line_label) {
+    a.diag.ReportMessage(10);
+    return false;
+  }
+  return DefineMacro(a);
+}
+
+void ExitmStatement(Assembly& a) {
+  if (a.macros.macro_depth > 0) {
+    EndMacroExpansion(a);
+  } else {
+    a.diag.ReportMessage(28);
+  }
+}
+
+void BeginListOptions(Assembly& a) {
+  a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_SYMBOLS) | LF_OPTION_WORDS);
+}
+
+void EndListOptions(Assembly& a) {
+  a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
+  ListDirective(a);
+}
+
+void AddListOption(Assembly& a) { a.parse.statement_args.AddText(false, a.parse.option_name); }
+
+void AddListOptionNumber(Assembly& a, int32_t value) {
+  a.parse.statement_args.AddNamedNumber(false, a.parse.option_name, value);
+}
+
+void AddListOptionText(Assembly& a) {
+  a.parse.statement_args.AddNamedText(false, a.parse.option_name, a.scanner.token_text);
+}
+
+void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message) {
+  if (std::strlen(a.scanner.token_text) > limit) a.diag.ReportMessage(message);
+}
+
+// Conditional assembly and the macro processor's parts of the macro statements are
+// built separately; until then these leave the parser's lookahead in place.
+bool IfDirective(Assembly&, int32_t) { return false; }
+bool IfError(Assembly&) { return false; }
+bool ElseDirective(Assembly&) { return false; }
+void EndifDirective(Assembly&) {}
+bool SkipConditional(Assembly&, int16_t, int16_t) { return false; }
+void InstantiateMacro(Assembly&) {}
+bool DefineMacro(Assembly&) { return false; }
+void EndMacroExpansion(Assembly&) {}
 
 }  // namespace vorax

@@ -1,9 +1,11 @@
 // Per-line parser state shared with other subsystems, and the helpers that the
-// grammar's actions call: label definition, per-line reset.
+// grammar's actions call: label definition, the end of a line, macro-call arguments,
+// LIST options, and the hooks of conditional assembly and of the macro statements.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "macro/arglist.h"
@@ -21,6 +23,8 @@ struct ParserState {
   ArgList statement_args;  // DATA items, LIST options, MACRO parameters, call arguments
   int16_t cond_level = 0;
   bool skipping = false;
+  uint16_t error_count = 0;  // syntax errors the engine detected in this pass
+  std::string option_name;   // the LIST option being parsed
 
   // Empties operand_refs and forgets the line's label.
   void ResetLineState() {
@@ -37,11 +41,62 @@ struct ParserState {
 
 
 // Parses the whole source once (one pass): 0 at the end of input between lines, 1
-// when parsing stopped early.
+// when parsing stopped early (after the END line, at an unrecoverable syntax error or
+// when the parser's stack of 200 entries overflowed).
 int ParseSource(Assembly& a);
 
 // The label of the current line: DefineLabel with the location counter; the record
 // becomes line_label and operand_refs is emptied.
 void DefineLineLabel(Assembly& a, std::string_view name);
+
+// The end of every line: lists it and clears the per-line state. Returns true when
+// END has been seen, so that the parse stops after this line.
+bool EndOfLine(Assembly& a);
+
+// The macro-call line after the macro's name: reads the rest of the line with the
+// scanner into statement_args (one text per argument, last argument first) and lists it.
+void CollectMacroArgs(Assembly& a);
+// A macro call (MACRO_NAME): collects the arguments, starts the expansion and ends the
+// call statement with an end of line of its own.
+void MacroCallStatement(Assembly& a);
+// Before the parameter list of MACRO: keywords are not recognised, so parameters may
+// be spelled like mnemonics.
+void BeginMacroParameters(Assembly& a);
+// MACRO with its parameters in statement_args. Returns true when the statement read
+// tokens with the scanner itself, so that the parser's lookahead must be dropped.
+bool MacroStatement(Assembly& a);
+// EXITM: ends the innermost expansion; outside one, message 28.
+void ExitmStatement(Assembly& a);
+
+// LIST: the scanner reads option words and no symbols from here to the end of the
+// statement; EndListOptions switches back and applies the options.
+void BeginListOptions(Assembly& a);
+void EndListOptions(Assembly& a);
+// The option in option_name without a value, with a number, or with token_text.
+void AddListOption(Assembly& a);
+void AddListOptionNumber(Assembly& a, int32_t value);
+void AddListOptionText(Assembly& a);
+// One part of a file name given as an option value: message when token_text is longer
+// than limit characters.
+void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message);
+
+// Conditional assembly. Each returns true when it read tokens past the parser, so that
+// the parser's lookahead must be dropped.
+bool IfDirective(Assembly& a, int32_t value);
+bool IfError(Assembly& a);
+bool ElseDirective(Assembly& a);
+void EndifDirective(Assembly& a);
+// Reads tokens, without parsing them, up to the ELSE or ENDIF that ends the block
+// (stop is tok::ELSE, or 0 for the ENDIF only). Returns true unless the input ended.
+bool SkipConditional(Assembly& a, int16_t target, int16_t stop);
+
+// The macro processor's side of the macro statements.
+// Starts the expansion of current_macro with the arguments in statement_args.
+void InstantiateMacro(Assembly& a);
+// Pass 1: stores the definition of line_label; pass 2: passes over the body. True when
+// tokens were read past the parser.
+bool DefineMacro(Assembly& a);
+// Ends the innermost expansion (EXITM).
+void EndMacroExpansion(Assembly& a);
 
 }  // namespace vorax

@@ -1,0 +1,253 @@
+// The parser: lines, labels, the error forms of faulty lines and the recovery after
+// them, the order of token reads and actions, the stack limit, the macro-call reader.
+// Words are those of the 12-bit core (the default model, tzk10).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "driver/assembly.h"
+#include "parser/parsutil.h"
+#include "run_output.h"
+#include "test_support.h"
+
+namespace vorax::test {
+namespace {
+
+constexpr uint16_t kNop = 0x000;
+constexpr uint16_t kClrw = 0x040;
+
+std::string Nested(int depth) {
+  return std::string(depth, '(') + "1" + std::string(depth, ')');
+}
+
+TEST(ParserLines, LabelAloneTakesTheLocationCounter) {
+  RunResult r = Assemble(" GOTO HERE\n NOP\nHERE\n GOTO HERE\nTHERE ; a comment\n GOTO THERE\n");
+  EXPECT_EQ(Messages(r), Texts{});
+  EXPECT_EQ(ObjectWords(r), (Words{0xA02, kNop, 0xA02, 0xA03}));
+}
+
+// Each faulty line is followed by CLRW, which must assemble normally: the recovery
+// ends at the faulty line's end.
+TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
+  struct Case {
+    const char* line;
+    Texts messages;
+    Words words;
+  };
+  const Case cases[] = {
+      {" NOP NOP", {"Extra statements ignored"}, {kNop}},
+      {" NOP foo", {"Extra statements ignored"}, {kNop}},
+      {" 5 NOP", {"Bad or misplaced instruction"}, {}},
+      {"LBL 5", {"Bad or misplaced instruction"}, {}},
+      {" )", {"Bad or misplaced instruction"}, {}},
+      // The error inside the operand is the statement's: RETLW 0, and the rest of the
+      // line is dropped without a further message.
+      {" RETLW 1 + - 2", {"Bad Expression"}, {0x800}},
+      // A complete operand followed by a stray token: the statement stands.
+      {" RETLW 1 2", {"Extra statements ignored"}, {0x801}},
+      {" GOTO )", {"Bad Expression"}, {0xA00}},
+      {" MOVWF", {"Missing FileReg"}, {0x020}},
+      {" MOVWF ) 3", {"Missing FileReg"}, {0x020}},
+      {" ADDWF 0x10,1", {}, {0x1F0}},
+      {" ADDWF 0x10", {"Assuming Destination of 1"}, {0x1F0}},
+      {" ADDWF 0x10,", {"Missing Destination"}, {0x1D0}},
+      {" ADDWF ,1", {"Missing FileReg"}, {0x1E0}},
+      {" ADDWF", {"Missing FileReg"}, {0x1C0}},
+      // After "ADDWF f error" the next error counts as new.
+      {" ADDWF 0x10 foo", {"Assuming Destination of 1", "Extra statements ignored"}, {0x1F0}},
+      {" BSF 3", {"Missing Comma"}, {0x503}},
+      {" BSF 3,", {"Missing Bit Number"}, {0x503}},
+      {" BSF ,2", {"Missing FileReg"}, {0x540}},
+      {" NEGF 0x0C", {}, {0x26C, 0x28C}},
+      // RES error marks the recovery complete: the ")" is a new error; ZERO error
+      // does not, and the ")" goes silently.
+      {" RES )", {"Bad Expression", "Extra statements ignored"}, {}},
+      {" ZERO )", {"Bad Expression"}, {}},
+      {" SPAC )", {"Bad Expression"}, {}},
+      {" INCLUDE 5", {"Bad string syntax"}, {}},
+      {" TITLE 5", {"Bad string syntax"}, {}},
+      {" SUBTITL", {"Bad string syntax"}, {}},
+      {" ENDM", {"Bad or misplaced instruction"}, {}},
+      {" LOCAL x", {"Bad or misplaced instruction", "Extra statements ignored"}, {}},
+      {" EXITM", {"Bad or misplaced instruction"}, {}},
+      // Keywords are recognised again after the parameter list of a MACRO line.
+      {" MACRO p, NOP", {"Missing Label"}, {}},
+      // A LIST whose options do not parse leaves the scanner reading statements.
+      {" LIST", {"Bad or misplaced instruction"}, {}},
+      {" LIST 5", {"Bad or misplaced instruction"}, {}},
+      {" LIST P=verylongname.extension",
+       {"Filename truncated", "Extension truncated", "Unrecognized Argument"}, {}},
+      {" LIST P=name.ext", {"Unrecognized Argument"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult r = Assemble(std::string(c.line) + "\n CLRW\n", {"/W", "0"});
+    EXPECT_EQ(Messages(r), c.messages);
+    Words words = c.words;
+    words.push_back(kClrw);
+    EXPECT_EQ(ObjectWords(r), words);
+  }
+}
+
+// DATA items may follow each other without a comma; '+' and '-' continue an item.
+// DATA error marks the recovery complete, so the token at which it was found counts
+// as a new error; no word is emitted then.
+TEST(ParserLines, DataItems) {
+  struct Case {
+    const char* line;
+    Texts messages;
+    Words words;
+  };
+  const Case cases[] = {
+      {" DATA 1, 'ab', 2", {}, {1, 0x61, 0x62, 2}},
+      {" DATA 1 (2)", {"Missing Comma"}, {1, 2}},
+      {" DATA 'ab' 'cd' 3", {"Missing Comma", "Missing Comma"}, {0x61, 0x62, 0x63, 0x64, 3}},
+      {" DATA 1 -2 +3, 4", {}, {2, 4}},
+      {" DATA 1, )", {"Bad Expression", "Extra statements ignored"}, {}},
+      {" DATA 1 + )", {"Bad Expression", "Extra statements ignored"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult r = Assemble(std::string(c.line) + "\n CLRW\n");
+    EXPECT_EQ(Messages(r), c.messages);
+    Words words = c.words;
+    words.push_back(kClrw);
+    EXPECT_EQ(ObjectWords(r), words);
+  }
+}
+
+// The value of a NUMBER or a name is read by the action that consumes it, before the
+// next token is scanned over it.
+TEST(ParserLines, OperandValuesAreReadBeforeTheNextToken) {
+  RunResult r = Assemble(" NOP\nLA NOP\n NOP\nLB NOP\n RETLW LA+LB\n RETLW 1+2\n RETLW 4-LB\n");
+  EXPECT_EQ(Messages(r), Texts{});
+  EXPECT_EQ(ObjectWords(r), (Words{kNop, kNop, kNop, kNop, 0x804, 0x803, 0x801}));
+
+  // The label is defined before the name after it is scanned.
+  RunResult label = Assemble(" NOP\nLA LB\n GOTO LA\n");
+  EXPECT_EQ(Messages(label), Texts{"Bad or misplaced instruction"});
+  EXPECT_EQ(ObjectWords(label), (Words{kNop, 0xA01}));
+}
+
+TEST(ParserLines, NothingAfterTheEndLineIsRead) {
+  RunResult r = Assemble(" NOP\n END junk\n 5\n");
+  EXPECT_EQ(Messages(r), Texts{"Extra statements ignored"});
+  EXPECT_EQ(ObjectWords(r), Words{kNop});
+  EXPECT_EQ(r.err.find("Missing END statement"), std::string::npos);
+}
+
+TEST(ParserLines, EveryStatementFormParses) {
+  const char* source =
+      " NOP\n CLRW\n OPTION\n SLEEP\n CLRWDT\n RETURN\n RETFIE\n CLRC\n SETC\n CLRDC\n"
+      " SETDC\n CLRZ\n SETZ\n SKPC\n SKPNC\n SKPDC\n SKPNDC\n SKPZ\n SKPNZ\n"
+      " MOVWF 5\n CLRF 5\n TRIS 6\n TSTF 5\n MOVFW 5\n"
+      " RETLW 1\n MOVLW 1\n IORLW 1\n ANDLW 1\n XORLW 1\n ADDLW 1\n SUBLW 1\n SETLAT 1\n"
+      " CALL 1\n GOTO 1\n LCALL 1\n B 1\n BC 1\n BNC 1\n BDC 1\n BNDC 1\n BZ 1\n BNZ 1\n"
+      " SUBWF 5,1\n DECF 5,1\n IORWF 5,1\n ANDWF 5,1\n XORWF 5,1\n ADDWF 5,1\n MOVF 5,1\n"
+      " COMF 5,1\n INCF 5,1\n DECFSZ 5,1\n RRF 5,1\n RLF 5,1\n SWAPF 5,1\n INCFSZ 5,1\n"
+      " NEGF 5,1\n ADDCF 5,1\n SUBCF 5,1\n ADDDCF 5,1\n SUBDCF 5,1\n"
+      " BCF 5,1\n BSF 5,1\n BTFSC 5,1\n BTFSS 5,1\n"
+      " DATA 1, 'ab', 2\n ZERO 1\n RES 1\n SPAC 1\n PAGE\n TITLE 'xy'\n SUBTITL 'yz'\n"
+      " LIST X=ON, P=tzk40, F=inhx8m, S=vexb, R=hex, N=0x40, T=off, X=yes, T=no, ZZ, ZZ=foo\n"
+      "L1 EQU 1\nL2 SET 2\n ORG 0x100\n IF 1\n ELSE\n ENDIF\n";
+  RunResult r = Assemble(source, {"/W", "0", "/P", "TZK40"});
+  // ZZ is no LIST option; everything else assembles without a message.
+  EXPECT_EQ(Messages(r), (Texts{"Unrecognized Argument", "Unrecognized Argument"}));
+}
+
+// The stack holds 200 entries: the start state, the program, RETLW, the open
+// parentheses, and their innermost expression with its ")".
+TEST(ParserLines, NestingBeyondTheStackStopsThePassSilently) {
+  RunResult fits = Assemble(" NOP\n RETLW " + Nested(195) + "\n NOP\n");
+  EXPECT_EQ(Messages(fits), Texts{});
+  EXPECT_EQ(ObjectWords(fits), (Words{kNop, 0x801, kNop}));
+
+  RunResult deep = Assemble(" NOP\n RETLW " + Nested(200) + "\n NOP\n");
+  EXPECT_EQ(Messages(deep), Texts{});
+  EXPECT_EQ(ObjectWords(deep), Words{kNop});
+  EXPECT_EQ(deep.exit_code, 30);
+}
+
+// One pass driven directly, with the set-up that a pass makes.
+class OnePass : public ::testing::Test {
+ protected:
+  std::ostringstream out, err;
+  Assembly a{out, err};
+
+  void Begin(const std::string& source) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("vorax-parser-" + std::to_string(::getpid()) + ".asm");
+    std::ofstream(path, std::ios::binary) << source;
+    a.state.SetDefaults();
+    a.symbols.InitSymbolTable();
+    a.state.pass_number = 0;
+    ASSERT_TRUE(a.source_file.Open(path.string()));
+    std::filesystem::remove(path);
+    a.sources.BeginPass(&a.source_file);
+    a.scanner.ResetScanner();
+    a.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS;
+    a.encoder.ResetAssemblyState();
+    a.listing.ListingInit();
+  }
+};
+
+// A faulty line is one syntax error. Until three tokens have been shifted after an
+// error, a further error is not counted as new, also on the next line; its error rule
+// applies all the same.
+TEST_F(OnePass, SyntaxErrorsCountAsNewAfterThreeShiftedTokens) {
+  Begin(" RETLW 1 + - 2\n NOP\n NOP NOP\n NOP\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_EQ(a.parse.error_count, 2);
+  EXPECT_EQ(a.encoder.location_counter, 4);
+
+  Begin(" RETLW 1 + - 2\n NOP NOP\n NOP\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_EQ(a.parse.error_count, 1);
+  EXPECT_EQ(a.encoder.location_counter, 3);
+}
+
+// What a faulty line collected or switched on ends with the line.
+TEST_F(OnePass, FaultyLinesLeaveNoStateBehind) {
+  Begin(" GOTO LATER junk\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_FALSE(a.parse.forward_reference);
+
+  Begin(" LIST X=1, 5\n");
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_EQ(a.listing.line_flags & (LF_SYMBOLS | LF_OPTION_WORDS), LF_SYMBOLS);
+  EXPECT_TRUE(a.parse.statement_args.empty());
+}
+
+TEST_F(OnePass, ReturnsOneAfterTheEndLineAndAtOverflow) {
+  Begin(" NOP\n END\n NOP\n");
+  EXPECT_EQ(ParseSource(a), 1);
+  EXPECT_EQ(a.encoder.location_counter, 1);
+
+  Begin(" RETLW " + Nested(196) + "\n NOP\n");
+  EXPECT_EQ(ParseSource(a), 1);
+  EXPECT_EQ(a.encoder.location_counter, 0);
+}
+
+// The arguments of a macro call: each is its tokens' texts without the blanks between
+// them; empty ones are dropped; the list holds the last argument first. The reader
+// stops after the line's end, so the next line is the parser's again.
+TEST_F(OnePass, MacroCallArgumentsAreCollectedToTheLineEnd) {
+  Begin("  a b, ,c , 1 + 2,'x y' ; note\n NOP\n");
+  CollectMacroArgs(a);
+  Texts args;
+  for (ArgValue v = a.parse.statement_args.NextArg(); v.kind != 0; v = a.parse.statement_args.NextArg()) {
+    EXPECT_EQ(v.kind, ARG_TEXT);
+    args.push_back(v.text);
+  }
+  EXPECT_EQ(args, (Texts{"'x y'", "1+2", "c", "ab"}));
+  EXPECT_EQ(ParseSource(a), 0);
+  EXPECT_EQ(a.encoder.location_counter, 1);
+}
+
+}  // namespace
+}  // namespace vorax::test
