@@ -15,13 +15,16 @@ before the first section are comments. Kinds:
   == expect PATH [hex]    PATH must hold exactly these lines, LF-ended; with "hex",
                           CR LF-ended and followed by one 0x1A byte
   == bytes PATH N         PATH must be N bytes long
+  == hexdump PATH         PATH must hold exactly these bytes, written as hex pairs
+                          separated by blanks; a group followed by *N stands N times
   == absent P1 P2 ...     paths that must not exist
   == present P1 P2 ...    paths that must exist
 
 A section's text lines may use the escapes \\t, \\f, \\r and \\xHH (and \\\\ for a
-backslash). Streams are normalised: the banner's second line becomes <NOTICE>, the
-time of "N lines compiled in X.XX seconds" becomes <T>, and in .lst files the date of
-the page headers becomes <DATE>.
+backslash); a line that ends with \\c has no line end after it. Streams are
+normalised: the banner's second line becomes <NOTICE>, the time of "N lines compiled
+in X.XX seconds" becomes <T>, and in .lst files the date of the page headers becomes
+<DATE>.
 
 Usage: run_cases.py --bin PATH [--cases DIR] [-k SUBSTRING]
 """
@@ -45,6 +48,9 @@ def unescape(text):
     return ESCAPE.sub(one, text)
 
 
+NO_LINE_END = "\x00"
+
+
 def parse_case(path):
     sections = []
     with open(path, encoding="latin-1") as f:
@@ -53,6 +59,8 @@ def parse_case(path):
                 words = raw[3:].split()
                 sections.append((words[0], words[1:], []))
             elif sections:
+                if raw.endswith("\\c"):
+                    raw = raw[:-2] + NO_LINE_END
                 sections[-1][2].append(unescape(raw))
     # Trailing empty lines of a section belong to the case file's layout.
     for _, _, lines in sections:
@@ -72,9 +80,17 @@ def normalise(data, path=""):
 
 
 def encode(lines, hex_file=False):
-    if hex_file:
-        return b"".join(l.encode("latin-1") + b"\r\n" for l in lines) + b"\x1a"
-    return b"".join(l.encode("latin-1") + b"\n" for l in lines)
+    end = b"\r\n" if hex_file else b"\n"
+    out = b"".join(l.encode("latin-1") + end for l in lines).replace(NO_LINE_END.encode() + end, b"")
+    return out + b"\x1a" if hex_file else out
+
+
+def hexdump_bytes(lines):
+    out = bytearray()
+    for word in " ".join(lines).split():
+        group, _, count = word.partition("*")
+        out += bytes.fromhex(group) * (int(count) if count else 1)
+    return bytes(out)
 
 
 def run_case(binary, path):
@@ -111,7 +127,7 @@ def run_case(binary, path):
             elif kind in ("stderr", "stdout"):
                 if streams[kind] != encode(lines):
                     problems.append(f"{kind} differs:\n{streams[kind].decode('latin-1')}")
-            elif kind in ("expect", "lines", "no-lines", "bytes"):
+            elif kind in ("expect", "lines", "no-lines", "bytes", "hexdump"):
                 got = content(words[0])
                 if got is None:
                     problems.append(f"{words[0]} missing")
@@ -120,6 +136,9 @@ def run_case(binary, path):
                     want = normalise(encode(lines, "hex" in words[1:]), words[0])
                     if got != want:
                         problems.append(f"{words[0]} differs:\n{got.decode('latin-1')}")
+                elif kind == "hexdump":
+                    if got != hexdump_bytes(lines):
+                        problems.append(f"{words[0]} differs:\n{got.hex(' ')}")
                 elif kind == "bytes":
                     if len(got) != int(words[1]):
                         problems.append(f"{words[0]} is {len(got)} bytes, expected {words[1]}")
