@@ -260,32 +260,45 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
   MarkListed(a);
 }
 
-void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d) {
-  TwoWordPseudo pseudo{};
-  const bool two_words = FindTwoWordPseudo(token, pseudo);
+namespace {
+
+// The repairs that the byte and bit forms share: a missing file register becomes 0
+// (message 2), a missing second operand 0 (missing_second_message); the form without
+// a comma is each statement's own.
+void RepairMissingOperands(Assembly& a, OperandForm form, int32_t& f, int32_t& second,
+                           uint16_t missing_second_message) {
   switch (form) {
-    case OperandForm::kFull:
-      break;
     case OperandForm::kMissingFirst:
       a.diag.ReportMessage(2);
       f = 0;
       break;
-    case OperandForm::kMissingComma:
-      // A byte instruction assumes the file register as destination and says so; a
-      // pseudo-instruction takes W silently.
-      if (!two_words) a.diag.ReportMessage(8);
-      d = two_words ? 0 : 1;
-      break;
     case OperandForm::kMissingSecond:
-      a.diag.ReportMessage(5);
-      d = 0;
+      a.diag.ReportMessage(missing_second_message);
+      second = 0;
       break;
     case OperandForm::kError:
       a.diag.ReportMessage(2);
       f = 0;
-      d = 0;
+      second = 0;
+      break;
+    case OperandForm::kFull:
+    case OperandForm::kMissingComma:
       break;
   }
+}
+
+}  // namespace
+
+void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d) {
+  TwoWordPseudo pseudo{};
+  const bool two_words = FindTwoWordPseudo(token, pseudo);
+  if (form == OperandForm::kMissingComma) {
+    // A byte instruction assumes the file register as destination and says so; a
+    // pseudo-instruction takes W silently.
+    if (!two_words) a.diag.ReportMessage(8);
+    d = two_words ? 0 : 1;
+  }
+  RepairMissingOperands(a, form, f, d, 5);
   if (!two_words) {
     const char* mnemonic = PlainMnemonic(token);
     if (mnemonic == nullptr) return;
@@ -308,32 +321,16 @@ void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int3
 }
 
 void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b) {
-  switch (form) {
-    case OperandForm::kFull:
-      if (a.state.SecondPass()) {
-        for (uint8_t i = 0; i < a.encoder.bit_ref_count; ++i) {
-          a.encoder.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
-        }
-      }
-      break;
-    case OperandForm::kMissingFirst:
-      a.diag.ReportMessage(2);
-      f = 0;
-      break;
-    case OperandForm::kMissingComma:
-      a.diag.ReportMessage(7);
-      b = 0;
-      break;
-    case OperandForm::kMissingSecond:
-      a.diag.ReportMessage(55);
-      b = 0;
-      break;
-    case OperandForm::kError:
-      a.diag.ReportMessage(2);
-      f = 0;
-      b = 0;
-      break;
+  if (form == OperandForm::kFull && a.state.SecondPass()) {
+    for (uint8_t i = 0; i < a.encoder.bit_ref_count; ++i) {
+      a.encoder.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
+    }
   }
+  if (form == OperandForm::kMissingComma) {
+    a.diag.ReportMessage(7);
+    b = 0;
+  }
+  RepairMissingOperands(a, form, f, b, 55);
   a.encoder.bit_ref_count = 0;
   if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f, b);
 }
