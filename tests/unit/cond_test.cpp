@@ -175,6 +175,12 @@ TEST(Conditional, ListedLines) {
                                 "0005   0003  0002          OPTION",
                                 "0006         0000          END",
                             }));
+
+  // A faulty IF whose error is its own line end: the parser had scanned the whole IF
+  // line, and no skipped line end empties it before the ENDIF on the next line, so
+  // the listed statement holds both lines.
+  RunResult adjacent = Assemble("        IF\n        ENDIF\n");
+  EXPECT_EQ(ListingBody(adjacent), (Texts{"0001                       IF", "        ENDIF"}));
 }
 
 // Names in skipped lines are looked up in pass 2 and get references; since skipped

@@ -164,5 +164,14 @@ TEST(Include, LastLineWithoutLineEnd) {
             "0007         0000   END\n");
 }
 
+// The parser and the skipper see one token stream: a block may begin in an included
+// file and end in the including one, and a skip goes on across the file's end.
+TEST(Include, ConditionalBlocksSpanFiles) {
+  RunResult r = RunInFolder({{"prog.asm", " INCLUDE 'open.inc'\n SLEEP\n ELSE\n CLRWDT\n ENDIF\n CLRW\n END\n"},
+                             {"open.inc", " NOP\n IF 0\n NOP\n"}});
+  EXPECT_EQ(Messages(r), Texts{});
+  EXPECT_EQ(ObjectWords(r), (Words{kNop, kClrwdt, kClrw}));
+}
+
 }  // namespace
 }  // namespace vorax::test
