@@ -1,6 +1,20 @@
+// The source stack behind INCLUDE. The scanner reads from one current stream; an
+// INCLUDE saves that stream with the current file name and line count, opens the named
+// file as written (relative to the current directory) and makes it current. Nothing
+// else changes at that moment: the rest of the INCLUDE line is already in the
+// scanner's buffer and is scanned first, and the new file is read from the scanner's
+// next read on. When a stream ends, EndOfFile closes it and makes the including file
+// current again, with its name and the line count where it stopped, so that error lines
+// name the file and line being read.
+//
+// At most eight files are saved. Each pass starts with an empty stack in the main file
+// (an END inside an included file leaves entries behind, whose files are closed then).
+
 #include "input/srcstack.h"
 
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
 #include <ostream>
 
 #include "driver/assembly.h"
@@ -9,6 +23,9 @@
 namespace vorax {
 
 void SourceStack::BeginPass(SourceFile* main) {
+  // An END inside an included file ends the pass with entries saved; the bottom one
+  // holds the main file's name, which the messages of the next pass must show again.
+  if (!saved_.empty()) a_.state.current_file_name = saved_.front().name;
   saved_.clear();
   included_.clear();
   current_ = main;
@@ -46,7 +63,12 @@ void SourceStack::Include(const std::string& name) {
     return;
   }
   auto file = std::make_unique<SourceFile>();
-  if (!file->Open(name)) {
+  // A folder opens for reading here but fails at its first read, which would stop the
+  // run: it counts as a file that cannot be opened, with the reason the system gives.
+  std::error_code ignored;
+  bool folder = std::filesystem::is_directory(name, ignored);
+  if (folder) errno = EISDIR;
+  if (folder || !file->Open(name)) {
     a_.diag.ReportMessage(19 | 0x8000);
     if (!PopSourceFile()) a_.diag.ReportMessage(18);
     return;

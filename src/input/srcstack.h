@@ -20,7 +20,8 @@ class SourceStack {
   explicit SourceStack(Assembly& a) : a_(a) {}
 
   // Makes main the current stream at the start of a pass, with an empty stack: files
-  // left open by an END inside an include file are closed.
+  // left open by an END inside an include file are closed, and the main file's name
+  // is current again.
   void BeginPass(SourceFile* main);
 
   // Saves the current stream, name and line count and takes name (upper-cased) as the

@@ -136,13 +136,8 @@ void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message) {
   if (std::strlen(a.scanner.token_text) > limit) a.diag.ReportMessage(message);
 }
 
-// Conditional assembly and the macro processor's parts of the macro statements are
-// built separately; until then these leave the parser's lookahead in place.
-bool IfDirective(Assembly&, int32_t) { return false; }
-bool IfError(Assembly&) { return false; }
-bool ElseDirective(Assembly&) { return false; }
-void EndifDirective(Assembly&) {}
-bool SkipConditional(Assembly&, int16_t, int16_t) { return false; }
+// The macro processor's parts of the macro statements are built separately; until
+// then these leave the parser's lookahead in place. (Conditional assembly: cond.cpp.)
 void InstantiateMacro(Assembly&) {}
 bool DefineMacro(Assembly&) { return false; }
 void EndMacroExpansion(Assembly&) {}

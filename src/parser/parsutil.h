@@ -80,8 +80,8 @@ void AddListOptionText(Assembly& a);
 // than limit characters.
 void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message);
 
-// Conditional assembly. Each returns true when it read tokens past the parser, so that
-// the parser's lookahead must be dropped.
+// Conditional assembly (cond.cpp). Each returns true when it read tokens past the
+// parser, so that the parser's lookahead must be dropped.
 bool IfDirective(Assembly& a, int32_t value);
 bool IfError(Assembly& a);
 bool ElseDirective(Assembly& a);
