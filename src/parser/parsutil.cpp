@@ -87,15 +87,22 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
 
 // NAME MACRO parameters, where NAME is a macro already: a further definition of it. The
 // scanner gave the name as a call; the parameter list is read here as the grammar
-// reads that of a first definition, through the line's end.
+// reads that of a first definition (names separated by commas, up to the first token
+// out of place), through the line's end.
 void RedefineMacro(Assembly& a, SymbolRecord* macro) {
   BeginMacroParameters(a);
   ArgList& params = a.parse.statement_args;
   params.FreeArgList();
+  int16_t wanted = tok::IDENT;  // then a comma, a name, ...; 0 once out of place
   for (;;) {
     int16_t token = a.scanner.NextToken();
-    if (token == tok::IDENT) params.AddText(false, a.scanner.token_text);
     if (token == tok::EOL || token <= 0) break;
+    if (token != wanted) {
+      wanted = 0;
+      continue;
+    }
+    if (token == tok::IDENT) params.AddText(false, a.scanner.token_text);
+    wanted = token == tok::IDENT ? tok::COMMA : tok::IDENT;
   }
   a.listing.line_flags |= LF_KEYWORDS;
   a.parse.line_label = macro;

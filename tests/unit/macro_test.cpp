@@ -323,7 +323,8 @@ TEST(MacroExpansion, EndInsideAnExpansion) {
 // Both passes must count the same lines, or a later MACRO line would read as a call of
 // its own name (message 72). Sources that have tripped this: a LOCAL line with message
 // 7 (listed by its SkipLine, so not counted again), and a further definition of a
-// macro (the second pass starts the macro at its first definition again).
+// macro (the second pass starts the macro at its first definition again; its
+// parameters may be spelled like keywords, as in a first definition).
 TEST(MacroDefinitions, BothPassesCountTheSameLines) {
   RunResult local = Assemble(
       "A       MACRO\n        LOCAL x y z\nx       NOP\n        ENDM\n"
@@ -335,8 +336,8 @@ TEST(MacroDefinitions, BothPassesCountTheSameLines) {
   RunResult twice = Assemble(
       "M       MACRO\n        RETLW 1\n        ENDM\n"
       "        M\n"
-      "M       MACRO a\n        RETLW a\n        ENDM\n"
-      "        M 2\n"
+      "M       MACRO a, MOVLW\n        RETLW MOVLW\n        ENDM\n"
+      "        M 5, 2\n"
       "N       MACRO\n        RETLW 3\n        ENDM\n"
       "        N\n");
   EXPECT_EQ(Messages(twice), Texts{});
