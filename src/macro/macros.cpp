@@ -1,12 +1,414 @@
+// The macro processor.
+//
+// Definitions. The first pass stores a macro when its MACRO statement is reduced: the
+// parameter names (from the parser's argument list), then the body, which
+// CaptureMacroBody reads with the scanner itself up to ENDM. A body line is stored as
+// the scanner rebuilt it in line_text, comment included; LOCAL lines are not stored but
+// name the local labels. Every line of the definition is listed (counted) just as the
+// second pass lists it, where the MACRO statement only passes over the body with
+// SkipToToken. The macro's symbol gets SYM_MACRO and, as its value, the line count at
+// the MACRO line: the scanner compares it with the running count to tell the
+// definition line (equal) from a use before the definition (greater, message 72).
+//
+// A macro may be defined again (the parser sees such a line as a call of the macro
+// followed by MACRO). The symbol then points at the newer record. Since the second
+// pass starts from where the first ended, it starts every macro at its first
+// definition again and moves to the next one at each MACRO line, so that every call
+// expands the same body in both passes. Records are never freed: an expansion may still
+// be reading the one that a definition inside it has just replaced.
+//
+// Expansion. A call pushes a level and binds the macro's parameters and LOCAL names;
+// from then on the scanner reads its lines from ReadExpansionLine, which hands out the
+// body lines with the parameter names replaced. The bindings live in the record, one
+// set per macro; a macro called again inside its own expansion saves the outer set in
+// its level and puts it back when it ends, so the outer expansion goes on with its own
+// texts and local names.
+//
+// Lines. Expanded lines are counted in source_line_count like every listed line (the
+// cross-reference numbers are then the listing's line numbers); hidden ones (LIST
+// X=OFF) are not. A call that the first pass did not expand, because the name was not
+// a macro yet there, must not move the count of the second pass, or the two passes
+// would disagree about every line after it (a definition line would read as a call,
+// an EQU line as a use of its own name): such an expansion puts the count back when it
+// ends.
+//
+// A substituted line is handed to the scanner in pieces of at most 127 characters, as
+// a long line of a file is, so nothing of it is lost.
+
 #include "macro/macros.h"
 
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
 #include "driver/assembly.h"
+#include "support/format.h"
 
 namespace vorax {
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsWordCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '$' || c == '_'; }
+
+}  // namespace
+
+MacroProcessor::MacroProcessor(Assembly& a) : a_(a) { substituted_.reserve(256); }
+
+void MacroProcessor::BeginPass() {
+  // An END inside an expansion leaves levels behind; they end here without effect on
+  // the listing.
+  while (!levels_.empty()) {
+    ExpansionLevel& level = levels_.back();
+    if (level.record) {
+      for (ParamDef& p : level.record->parameters) {
+        p.bound = 0;
+        p.text.clear();
+      }
+    }
+    levels_.pop_back();
+  }
+  macro_depth = 0;
+  local_counter = 0;
+  current_body_line_ = kNoLine;
+  substituted_.clear();
+  delivered_ = 0;
+  a_.scanner.current_macro = nullptr;
+  if (a_.state.SecondPass()) {
+    for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
+      it->symbol->value = it->value;
+      it->symbol->macro_record = it->record;
+    }
+    replayed_.clear();
+  }
+}
+
+// --- Definitions ---------------------------------------------------------------------
+
+void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
+  if (a_.state.SecondPass()) {
+    ReplayDefinition(symbol);
+    a_.listing.ListLine();
+    a_.scanner.SkipToToken(tok::ENDM);
+    parameters.FreeArgList();
+    return;
+  }
+  a_.scanner.current_macro = symbol;
+  symbol->flags |= SYM_MACRO;
+  symbol->value = a_.listing.source_line_count;
+  CreateMacro(symbol);
+  SetMacroArgDef(parameters);
+  parameters.FreeArgList();
+  definitions_.push_back({symbol, symbol->macro_record, symbol->value});
+  CaptureMacroBody();
+}
+
+void MacroProcessor::ReplayDefinition(SymbolRecord* symbol) {
+  size_t wanted = replayed_[symbol]++;
+  for (const Definition& d : definitions_) {
+    if (d.symbol != symbol) continue;
+    if (wanted-- == 0) {
+      symbol->value = d.value;
+      symbol->macro_record = d.record;
+      return;
+    }
+  }
+}
+
+void MacroProcessor::CreateMacro(SymbolRecord* symbol) {
+  if (!symbol) {
+    a_.err << "Null Pointer assignment - CreateMacro\n";
+    return;
+  }
+  records_.push_back(std::make_unique<MacroRecord>());
+  symbol->macro_record = records_.back().get();
+}
+
+int MacroProcessor::SetMacroArgDef(ArgList& names) {
+  SymbolRecord* macro = a_.scanner.current_macro;
+  if (!macro) {
+    a_.err << "Null Pointer assignment - SetMacroArgDef.1\n";
+    return 0;
+  }
+  if (!macro->macro_record) {
+    a_.err << "Null Pointer assignment - SetMacroArgDef.2\n";
+    return 0;
+  }
+  if (names.empty()) return 0;
+  std::vector<ParamDef>& list = macro->macro_record->parameters;
+  for (ArgValue arg = names.NextArg(); arg.kind != 0; arg = names.NextArg()) {
+    if (arg.kind != ARG_TEXT) {
+      a_.diag.ReportMessage(16);
+      return 0;
+    }
+    list.insert(list.begin(), ParamDef{arg.text, 0, std::string(), 0});
+  }
+  return 1;
+}
+
+int MacroProcessor::SetMacroLocalDef(ArgList& names) {
+  SymbolRecord* macro = a_.scanner.current_macro;
+  if (!macro) {
+    a_.err << "Null Pointer assignment - SetMacroLocalDef.1\n";
+    return 0;
+  }
+  if (!macro->macro_record) {
+    a_.err << "Null Pointer assignment - SetMacroLocalDef.2\n";
+    return 0;
+  }
+  if (names.empty()) {
+    a_.err << "Null Pointer assignment - SetMacroLocalDef.3\n";
+    return 0;
+  }
+  std::vector<LocalDef>& list = macro->macro_record->locals;
+  for (ArgValue arg = names.NextArg(); arg.kind != 0; arg = names.NextArg()) {
+    if (arg.kind != ARG_TEXT) {
+      a_.diag.ReportMessage(16);
+      return 0;
+    }
+    list.insert(list.begin(), LocalDef{arg.text, std::string()});
+  }
+  return 1;
+}
+
+void MacroProcessor::MacroBody(std::string_view text) {
+  SymbolRecord* macro = a_.scanner.current_macro;
+  if (!macro) {
+    a_.err << "Null Pointer assignment - MacroBody.1\n";
+  } else if (!macro->macro_record) {
+    a_.err << "Null Pointer assignment - MacroBody.2\n";
+  } else {
+    macro->macro_record->body.emplace_back(text);
+  }
+}
+
+void MacroProcessor::CaptureMacroBody() {
+  Scanner& scanner = a_.scanner;
+  Listing& listing = a_.listing;
+  listing.ListLine();  // the MACRO line
+  SymbolRecord* defining = scanner.current_macro;
+  for (;;) {
+    int16_t token = scanner.NextToken();
+    // The scanner makes any macro named in the body current; the body stays with the
+    // macro being defined.
+    scanner.current_macro = defining;
+    if (token == tok::END_OF_INPUT) {
+      a_.diag.ReportMessage(12);
+      listing.ListLine();
+      break;
+    }
+    if (token == tok::ENDM) break;  // the rest of the ENDM line is the parser's
+    if (token == tok::LOCAL) {
+      if (!CaptureLocalNames(defining)) return;
+    } else if (token == tok::MACRO) {
+      a_.diag.ReportMessage(29);  // and the line is stored like any other
+    } else if (token == tok::EOL) {
+      MacroBody(listing.line_text.view());
+      listing.ListLine();
+    }
+  }
+  scanner.current_macro = nullptr;
+}
+
+bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
+  Scanner& scanner = a_.scanner;
+  ArgList names;
+  int16_t previous = tok::COMMA;
+  bool listed = false;
+  for (;;) {
+    int16_t token = scanner.NextToken();
+    scanner.current_macro = defining;
+    if (token == tok::EOL) break;
+    if (token == tok::END_OF_INPUT) {
+      a_.diag.ReportMessage(12);
+      return false;
+    }
+    if (token == tok::IDENT) {
+      names.AddText(false, scanner.token_text);
+      if (previous != tok::COMMA) {
+        a_.diag.ReportMessage(7);
+        // SkipLine lists the line; it must not be counted a second time below, or
+        // this pass would count one line more than the second pass, which lists the
+        // body with SkipToToken.
+        scanner.SkipLine();
+        listed = true;
+        break;
+      }
+    } else if (token != tok::COMMA) {
+      a_.diag.ReportMessage(16);
+    }
+    previous = token;
+  }
+  SetMacroLocalDef(names);
+  if (!listed) a_.listing.ListLine();
+  return true;
+}
+
+// --- Expansion -----------------------------------------------------------------------
+
+bool MacroProcessor::PushExpansion() {
+  if (levels_.size() >= MAX_EXPANSION_DEPTH) return false;
+  ExpansionLevel& level = levels_.emplace_back();
+  level.enclosing_line = current_body_line_;
+  level.macro = a_.scanner.current_macro;
+  ++macro_depth;
+  current_body_line_ = kNoLine;
+  return true;
+}
+
+int MacroProcessor::PopExpansion() {
+  if (levels_.empty()) {
+    a_.err << "Macro Processor: Stack Underflow\n";
+    return 0;
+  }
+  current_body_line_ = levels_.back().enclosing_line;
+  levels_.pop_back();
+  --macro_depth;
+  a_.scanner.current_macro = levels_.empty() ? nullptr : levels_.back().macro;
+  if (levels_.empty()) {
+    // Whatever an EXITM left of its line belongs to no expansion any more.
+    substituted_.clear();
+    delivered_ = 0;
+  }
+  return 1;
+}
+
+void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
+  if (!PushExpansion()) {
+    a_.err << "Macro Processor: Internal error, out of memory\n";
+    return;
+  }
+  SymbolRecord* macro = a_.scanner.current_macro;
+  if (!macro || !macro->macro_record) {
+    a_.err << "Macro Processor: Internal error, no pointer to Instantiation\n";
+    EndExpansion();
+    return;
+  }
+  MacroRecord* record = macro->macro_record;
+  ExpansionLevel& level = levels_.back();
+  level.record = record;
+  if (uncounted) level.restore_count = a_.listing.source_line_count;
+
+  bool recursive = std::any_of(levels_.begin(), levels_.end() - 1,
+                               [record](const ExpansionLevel& l) { return l.record == record; });
+  if (recursive) {
+    level.saved = true;
+    for (const ParamDef& p : record->parameters) level.saved_parameters.push_back({p.text, p.bound});
+    for (const LocalDef& l : record->locals) level.saved_generated.push_back(l.generated);
+  }
+
+  for (LocalDef& local : record->locals) {
+    local.generated = Format("??%08X", static_cast<unsigned>(local_counter & 0xFFFF));
+    ++local_counter;
+  }
+  for (ParamDef& param : record->parameters) {
+    param.bound = 0;
+    ArgValue arg = args.NextArg();
+    if (arg.kind == ARG_TEXT) {
+      param.text = arg.text;
+      param.bound = 1;
+    } else {
+      // Left unbound: the parameter's name stands for the empty text.
+      param.number = 0;
+      param.text.clear();
+      a_.diag.ReportMessage(50);
+    }
+  }
+}
+
+void MacroProcessor::EndExpansion(bool exitm) {
+  if (!levels_.empty()) {
+    ExpansionLevel& level = levels_.back();
+    if (MacroRecord* record = level.record) {
+      for (ParamDef& p : record->parameters) {
+        p.bound = 0;
+        p.text.clear();
+      }
+      if (level.saved) {
+        for (size_t i = 0; i < record->parameters.size() && i < level.saved_parameters.size(); ++i) {
+          record->parameters[i].text = std::move(level.saved_parameters[i].text);
+          record->parameters[i].bound = level.saved_parameters[i].bound;
+        }
+        for (size_t i = 0; i < record->locals.size() && i < level.saved_generated.size(); ++i) {
+          record->locals[i].generated = std::move(level.saved_generated[i]);
+        }
+      }
+    }
+    if (level.restore_count >= 0) {
+      // The EXITM line is listed after this and counts once more.
+      a_.listing.source_line_count = static_cast<uint16_t>(level.restore_count - (exitm ? 1 : 0));
+    }
+  }
+  PopExpansion();
+  a_.listing.hide_lines = false;
+  a_.listing.line_flags |= LF_NO_OPCODE;
+}
+
+int MacroProcessor::DeliverPiece(char* dst, int size) {
+  size_t n = std::min(substituted_.size() - delivered_, static_cast<size_t>(size - 1));
+  std::memcpy(dst, substituted_.data() + delivered_, n);
+  dst[n] = '\0';
+  delivered_ += n;
+  return static_cast<int>(n);
+}
 
 int MacroProcessor::ReadExpansionLine(char* dst, int size) {
-  macro_depth = 0;
-  return a_.sources.ReadSourceLine(dst, size);
+  if (delivered_ < substituted_.size()) return DeliverPiece(dst, size);
+  const MacroRecord* record = nullptr;
+  for (;;) {
+    if (levels_.empty()) return a_.sources.ReadSourceLine(dst, size);
+    record = levels_.back().record;
+    size_t next = current_body_line_ == kNoLine ? 0 : current_body_line_ + 1;
+    if (record && next < record->body.size()) {
+      current_body_line_ = next;
+      break;
+    }
+    EndExpansion();
+  }
+  SubstituteParameters(record->body[current_body_line_]);
+  delivered_ = 0;
+  return DeliverPiece(dst, size);
+}
+
+const std::string& MacroProcessor::SubstituteParameters(std::string_view line) {
+  substituted_.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    if (!IsLetter(line[i])) {
+      substituted_ += line[i++];
+      continue;
+    }
+    size_t start = i;
+    while (i < line.size() && IsWordCharacter(line[i])) ++i;
+    std::string_view word = line.substr(start, i - start);
+    bool bound = false;
+    const std::string* text = FindParameter(word, &bound);
+    substituted_.append(text ? std::string_view(*text) : word);
+  }
+  return substituted_;
+}
+
+const std::string* MacroProcessor::FindParameter(std::string_view name, bool* bound) const {
+  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+    if (!level->record) continue;
+    for (const ParamDef& p : level->record->parameters) {
+      if (p.name == name) {
+        if (bound) *bound = p.bound == 1;
+        return &p.text;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const std::string* MacroProcessor::FindLocal(std::string_view name) const {
+  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+    if (!level->record) continue;
+    for (const LocalDef& l : level->record->locals) {
+      if (l.name == name) return &l.generated;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace vorax

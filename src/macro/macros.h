@@ -1,45 +1,137 @@
-// The macro processor: definitions, expansions, parameters and local labels.
+// The macro processor: definitions (parameters, LOCAL names, body lines), expansions
+// nested up to 99 levels, the substitution of parameters and the generated local names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace vorax {
 
 class Assembly;
+class ArgList;
+struct SymbolRecord;
+
+inline constexpr size_t MAX_EXPANSION_DEPTH = 99;
+
+struct ParamDef {
+  std::string name;
+  uint16_t number = 0;  // not used for text bindings; 0
+  std::string text;     // the bound argument text; empty while unbound
+  uint16_t bound = 0;   // 1 while an active expansion has bound it to a text
+};
+
+struct LocalDef {
+  std::string name;
+  std::string generated;  // the name of the latest expansion ("??%08X"); empty before
+};
+
+// One definition. Owned by the macro processor; the symbol points at its latest one.
+struct MacroRecord {
+  std::vector<ParamDef> parameters;  // the parameter declared last comes first
+  std::vector<LocalDef> locals;      // the LOCAL name declared last comes first
+  std::vector<std::string> body;     // the body lines in source order, line ends included
+};
 
 class MacroProcessor {
  public:
-  explicit MacroProcessor(Assembly& a) : a_(a) {}
+  explicit MacroProcessor(Assembly& a);
 
-  // Each pass starts with no active expansion.
-  void BeginPass() {
-    macro_depth = 0;
-    local_counter = 0;
-  }
+  // Each pass starts with no active expansion and local_counter 0; the second pass
+  // starts every macro at its first definition again.
+  void BeginPass();
+
+  // --- Definitions (the records are made in the first pass) ---
+
+  // The MACRO statement of symbol with its parameter names. Pass 1 stores the
+  // definition and captures the body; pass 2 lists the MACRO line and the body up to
+  // ENDM. Either way the scanner has read past the parser's lookahead.
+  void DefineMacro(SymbolRecord* symbol, ArgList& parameters);
+  // Makes an empty record the symbol's macro_record.
+  void CreateMacro(SymbolRecord* symbol);
+  // Adds a parameter per ARG_TEXT name to current_macro's record; 1, or 0 when nothing
+  // was added.
+  int SetMacroArgDef(ArgList& names);
+  // Adds a LOCAL name per ARG_TEXT name to current_macro's record; 1 or 0 likewise.
+  int SetMacroLocalDef(ArgList& names);
+  // Appends a body line to current_macro's record.
+  void MacroBody(std::string_view text);
+  // Reads the body lines up to ENDM with the scanner and stores them (pass 1).
+  void CaptureMacroBody();
+
+  // --- Expansion ---
+
+  // Begins an expansion of current_macro with the call's arguments (last argument
+  // first). An expansion that the first pass could not make (a call before the
+  // definition) leaves source_line_count as it found it, once it has ended.
+  void MacroInstantiation(ArgList& args, bool uncounted = false);
+  // The next piece (at most size - 1 characters) of the innermost expansion's next
+  // substituted line; at the end of a body the expansion ends and the enclosing one,
+  // or else the current file, goes on.
+  int ReadExpansionLine(char* dst, int size);
+  // Ends the innermost expansion. exitm: the line that ended it (EXITM) is still to be
+  // listed.
+  void EndExpansion(bool exitm = false);
+  // The stack operations: false / 0 when the stack is full / empty.
+  bool PushExpansion();
+  int PopExpansion();
 
   // Whether name is a parameter of an active expansion (exact case): its text, with
   // *bound false for a parameter that no argument bound.
-  const std::string* FindParameter(std::string_view name, bool* bound) const {
-    (void)name;
-    (void)bound;
-    return nullptr;
-  }
+  const std::string* FindParameter(std::string_view name, bool* bound) const;
   // The generated name of a LOCAL name of an active expansion, or nullptr.
-  const std::string* FindLocal(std::string_view name) const {
-    (void)name;
-    return nullptr;
-  }
-  // The next substituted body line of the innermost expansion (at most size - 1
-  // characters); reads from the file when the last expansion ends.
-  int ReadExpansionLine(char* dst, int size);
+  const std::string* FindLocal(std::string_view name) const;
+  // The line with every parameter name replaced by its text (kept until the next call).
+  const std::string& SubstituteParameters(std::string_view line);
 
   uint16_t macro_depth = 0;
   uint32_t local_counter = 0;
 
  private:
+  static constexpr size_t kNoLine = static_cast<size_t>(-1);
+
+  struct Binding {
+    std::string text;
+    uint16_t bound;
+  };
+  struct ExpansionLevel {
+    size_t enclosing_line = kNoLine;  // current_body_line of the level below at the call
+    SymbolRecord* macro = nullptr;    // the macro of this level
+    MacroRecord* record = nullptr;    // its definition at the call
+    int32_t restore_count = -1;       // source_line_count to return to at the end, or -1
+    // The record's bindings as an enclosing expansion of the same macro left them.
+    std::vector<Binding> saved_parameters;
+    std::vector<std::string> saved_generated;
+    bool saved = false;
+  };
+  struct Definition {
+    SymbolRecord* symbol;
+    MacroRecord* record;
+    uint16_t value;
+  };
+
+  // The LOCAL statement inside a captured body; false when the input ended in it.
+  bool CaptureLocalNames(SymbolRecord* defining);
+  // Pass 2: the symbol takes the definition that pass 1 made at this MACRO line.
+  void ReplayDefinition(SymbolRecord* symbol);
+  int DeliverPiece(char* dst, int size);
+
   Assembly& a_;
+
+  // Whole run: every record ever made, and the definitions in the order of pass 1.
+  std::vector<std::unique_ptr<MacroRecord>> records_;
+  std::vector<Definition> definitions_;
+  std::unordered_map<SymbolRecord*, size_t> replayed_;  // pass 2: definitions met per macro
+
+  // Per pass: the expansion stack, innermost last.
+  std::vector<ExpansionLevel> levels_;
+  size_t current_body_line_ = kNoLine;
+  std::string substituted_;   // the latest substituted line
+  size_t delivered_ = 0;      // how much of it the scanner has read
 };
 
 }  // namespace vorax

@@ -55,14 +55,16 @@ bool EndOfLine(Assembly& a) {
   return a.state.end_seen;
 }
 
-void CollectMacroArgs(Assembly& a) {
+namespace {
+
+// CollectMacroArgs from a token already read; before is the length of line_text
+// before that token.
+void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
   ArgList& args = a.parse.statement_args;
   args.FreeArgList();
   std::string argument;
   argument.reserve(kMacroArgCapacity);
-  for (;;) {
-    size_t before = a.listing.line_text.size();
-    int16_t token = a.scanner.NextToken();
+  for (;; before = a.listing.line_text.size(), token = a.scanner.NextToken()) {
     if (token <= 0) {
       a.diag.ReportMessage(12);
       return;
@@ -83,9 +85,53 @@ void CollectMacroArgs(Assembly& a) {
   }
 }
 
+// NAME MACRO parameters, where NAME is a macro already: a further definition of it. The
+// scanner gave the name as a call; the parameter list is read here as the grammar
+// reads that of a first definition (names separated by commas, up to the first token
+// out of place), through the line's end.
+void RedefineMacro(Assembly& a, SymbolRecord* macro) {
+  BeginMacroParameters(a);
+  ArgList& params = a.parse.statement_args;
+  params.FreeArgList();
+  int16_t wanted = tok::IDENT;  // then a comma, a name, ...; 0 once out of place
+  for (;;) {
+    int16_t token = a.scanner.NextToken();
+    if (token == tok::EOL || token <= 0) break;
+    if (token != wanted) {
+      wanted = 0;
+      continue;
+    }
+    if (token == tok::IDENT) params.AddText(false, a.scanner.token_text);
+    wanted = token == tok::IDENT ? tok::COMMA : tok::IDENT;
+  }
+  a.listing.line_flags |= LF_KEYWORDS;
+  a.parse.line_label = macro;
+  a.macros.DefineMacro(macro, params);
+}
+
+}  // namespace
+
+void CollectMacroArgs(Assembly& a) {
+  size_t before = a.listing.line_text.size();
+  CollectMacroArgsFrom(a, a.scanner.NextToken(), before);
+}
+
 void MacroCallStatement(Assembly& a) {
-  CollectMacroArgs(a);
-  InstantiateMacro(a);
+  SymbolRecord* macro = a.scanner.current_macro;
+  // The scanner has just compared the macro's line with this count: a call before the
+  // definition is one that the first pass did not expand.
+  bool uncounted = a.state.SecondPass() && macro && macro->value > a.listing.source_line_count;
+  size_t before = a.listing.line_text.size();
+  int16_t first = a.scanner.NextToken();
+  if (first == tok::MACRO) {
+    RedefineMacro(a, macro);
+    return;
+  }
+  CollectMacroArgsFrom(a, first, before);
+  // A macro named among the arguments has become current_macro; the call expands the
+  // macro it names.
+  a.scanner.current_macro = macro;
+  a.macros.MacroInstantiation(a.parse.statement_args, uncounted);
   a.parse.statement_args.FreeArgList();
   // The call line has been listed; the end of line pushed back ends the call
   // statement and lists nothing more.
@@ -136,10 +182,12 @@ void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message) {
   if (std::strlen(a.scanner.token_text) > limit) a.diag.ReportMessage(message);
 }
 
-// The macro processor's parts of the macro statements are built separately; until
-// then these leave the parser's lookahead in place. (Conditional assembly: cond.cpp.)
-void InstantiateMacro(Assembly&) {}
-bool DefineMacro(Assembly&) { return false; }
-void EndMacroExpansion(Assembly&) {}
+// The macro statements' work is the macro processor's (conditional assembly: cond.cpp).
+void InstantiateMacro(Assembly& a) { a.macros.MacroInstantiation(a.parse.statement_args); }
+bool DefineMacro(Assembly& a) {
+  a.macros.DefineMacro(a.parse.line_label, a.parse.statement_args);
+  return true;
+}
+void EndMacroExpansion(Assembly& a) { a.macros.EndExpansion(true); }
 
 }  // namespace vorax

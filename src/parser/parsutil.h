@@ -57,7 +57,8 @@ bool EndOfLine(Assembly& a);
 // scanner into statement_args (one text per argument, last argument first) and lists it.
 void CollectMacroArgs(Assembly& a);
 // A macro call (MACRO_NAME): collects the arguments, starts the expansion and ends the
-// call statement with an end of line of its own.
+// call statement with an end of line of its own. A MACRO right after the name makes the
+// line a further definition of the macro instead.
 void MacroCallStatement(Assembly& a);
 // Before the parameter list of MACRO: keywords are not recognised, so parameters may
 // be spelled like mnemonics.
