@@ -148,12 +148,15 @@ bool MacroStatement(Assembly& a) {
     a.diag.ReportMessage(10);
     return false;
   }
-  return DefineMacro(a);
+  // Pass 1 stores the definition, pass 2 passes over the body: either way the tokens
+  // up to ENDM were read past the parser.
+  a.macros.DefineMacro(a.parse.line_label, a.parse.statement_args);
+  return true;
 }
 
 void ExitmStatement(Assembly& a) {
   if (a.macros.macro_depth > 0) {
-    EndMacroExpansion(a);
+    a.macros.EndExpansion(true);
   } else {
     a.diag.ReportMessage(28);
   }
@@ -181,13 +184,5 @@ void AddListOptionText(Assembly& a) {
 void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message) {
   if (std::strlen(a.scanner.token_text) > limit) a.diag.ReportMessage(message);
 }
-
-// The macro statements' work is the macro processor's (conditional assembly: cond.cpp).
-void InstantiateMacro(Assembly& a) { a.macros.MacroInstantiation(a.parse.statement_args); }
-bool DefineMacro(Assembly& a) {
-  a.macros.DefineMacro(a.parse.line_label, a.parse.statement_args);
-  return true;
-}
-void EndMacroExpansion(Assembly& a) { a.macros.EndExpansion(true); }
 
 }  // namespace vorax

@@ -91,13 +91,4 @@ void EndifDirective(Assembly& a);
 // (stop is tok::ELSE, or 0 for the ENDIF only). Returns true unless the input ended.
 bool SkipConditional(Assembly& a, int16_t target, int16_t stop);
 
-// The macro processor's side of the macro statements.
-// Starts the expansion of current_macro with the arguments in statement_args.
-void InstantiateMacro(Assembly& a);
-// Pass 1: stores the definition of line_label; pass 2: passes over the body. True when
-// tokens were read past the parser.
-bool DefineMacro(Assembly& a);
-// Ends the innermost expansion (EXITM).
-void EndMacroExpansion(Assembly& a);
-
 }  // namespace vorax
