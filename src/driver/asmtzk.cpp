@@ -27,32 +27,6 @@ constexpr const char* kNotice = "Copyright (c) VORAX developers";
 
 using Clock = std::chrono::steady_clock;
 
-// Set-up of a pass: the per-pass state starts afresh; the second pass also opens the
-// output files and allocates the memory image.
-void BeginPass(Assembly& a) {
-  ++a.state.pass_number;
-  a.parse.ResetLineState();
-  a.state.end_seen = false;
-  if (a.state.SecondPass()) {
-    a.state.DeriveSettings();
-    a.files.OpenOutputFiles();
-    a.memory.Allocate(a.state.memory_size);
-  } else {
-    a.listing.line_flags = 0;
-  }
-  a.macros.BeginPass();
-  a.source_file.Rewind();
-  a.sources.BeginPass(&a.source_file);
-  a.scanner.ResetScanner();
-  a.listing.line_flags |= LF_SYMBOLS | LF_KEYWORDS;
-  a.parse.cond_level = 0;
-  a.parse.skipping = false;
-  std::fill(std::begin(a.scanner.token_text), std::end(a.scanner.token_text), '\0');
-  a.encoder.ResetAssemblyState();
-  a.listing.ListingInit();
-  a.sources.file_line = 0;
-}
-
 }  // namespace
 
 int PrintSummary(Assembly& a, double seconds) {
@@ -106,14 +80,14 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
 
   // Pass 1: symbols and the location counter. The predefined symbols come after the
   // set-up so that /D definitions of the same names keep their values.
-  BeginPass(a);
+  a.BeginPass();
   DefinePredefinedSymbols(a);
   a.memory.OrgUnitsInit();
   ParseSource(a);
   if (!a.state.end_seen) a.err << "Missing END statement\n";
 
   // Pass 2: the same source again, now with the output files open.
-  BeginPass(a);
+  a.BeginPass();
   ParseSource(a);
   // A source without END still gets a complete object file.
   if (!a.state.end_seen) a.object.Finish();
@@ -137,6 +111,33 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+void Assembly::BeginPass() {
+  ++state.pass_number;
+  if (state.SecondPass()) {
+    state.DeriveSettings();
+    files.OpenOutputFiles();
+    memory.Allocate(state.memory_size);
+  }
+  ResetPassState();
+}
+
+void Assembly::ResetPassState() {
+  parse.ResetLineState();
+  state.end_seen = false;
+  if (state.FirstPass()) listing.line_flags = 0;
+  macros.BeginPass();
+  source_file.Rewind();
+  sources.BeginPass(&source_file);
+  scanner.ResetScanner();
+  listing.line_flags |= LF_SYMBOLS | LF_KEYWORDS;
+  parse.cond_level = 0;
+  parse.skipping = false;
+  std::fill(std::begin(scanner.token_text), std::end(scanner.token_text), '\0');
+  encoder.ResetAssemblyState();
+  listing.ListingInit();
+  sources.file_line = 0;
+}
 
 Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)
     : out(out_stream),

@@ -29,6 +29,14 @@ class Assembly {
   Assembly(const Assembly&) = delete;
   Assembly& operator=(const Assembly&) = delete;
 
+  // Set-up of a pass: pass_number + 1 and the per-pass state afresh; the second pass
+  // also opens the output files and allocates the memory image.
+  void BeginPass();
+  // The per-pass part of BeginPass alone: the scanner, the include and expansion
+  // stacks, the location counter, the conditional level and the listing start afresh,
+  // and the source is read again from its start.
+  void ResetPassState();
+
   // True once the listing stream is the listing file (not a console stream).
   bool ListingIsFile() const { return listing_stream != &out && listing_stream != &err; }
 

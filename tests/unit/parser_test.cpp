@@ -180,19 +180,9 @@ class OnePass : public ::testing::Test {
   Assembly a{out, err};
 
   void Begin(const std::string& source) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("vorax-parser-" + std::to_string(::getpid()) + ".asm");
-    std::ofstream(path, std::ios::binary) << source;
     a.state.SetDefaults();
     a.symbols.InitSymbolTable();
-    a.state.pass_number = 0;
-    ASSERT_TRUE(a.source_file.Open(path.string()));
-    std::filesystem::remove(path);
-    a.sources.BeginPass(&a.source_file);
-    a.scanner.ResetScanner();
-    a.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS;
-    a.encoder.ResetAssemblyState();
-    a.listing.ListingInit();
+    StartPass(a, source, 0);
   }
 };
 

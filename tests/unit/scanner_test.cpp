@@ -13,6 +13,7 @@
 #include "driver/assembly.h"
 #include "input/tokens.h"
 #include "support/runstop.h"
+#include "test_support.h"
 
 namespace vorax::test {
 namespace {
@@ -44,12 +45,10 @@ class ScannerTest : public ::testing::Test {
   }
   void BeginPass(int pass) {
     a.state.pass_number = static_cast<int16_t>(pass);
-    a.source_file.Rewind();
-    a.sources.BeginPass(&a.source_file);
-    a.sources.file_line = 0;
-    a.scanner.ResetScanner();
-    a.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS;
-    a.listing.ClearLineBuffer();
+    a.ResetPassState();
+    // Every test starts with the mode bits of a pass's first line (the second pass
+    // keeps whatever the first left, which the tests set themselves where it matters).
+    a.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS | LF_NO_OPCODE;
     lines.clear();
   }
 
@@ -182,18 +181,19 @@ TEST_F(ScannerTest, NumberNotationsAreTheSameInEveryRadix) {
       {"d\"10'", 10},   {".255", 255},    {".0", 0},        {"D'65536'", 0}, {"D'40000'", -25536},
       {"1FFFFFFFFH", -1}, {"12Q", 10},    {"0x10", 16},     {"$", 0x12},
   };
-  a.encoder.location_counter = 0x12;
   for (int16_t radix : {tok::RADIX_HEX, tok::RADIX_OCT, tok::RADIX_DEC}) {
     a.state.default_radix = radix;
     for (const Case& c : cases) {
-      EXPECT_EQ(Scan(std::string(c.text) + "\n"), "#" + std::to_string(c.value) + " EOL")
-          << c.text << " radix " << radix;
+      Start(std::string(c.text) + "\n");
+      a.encoder.location_counter = 0x12;
+      EXPECT_EQ(ScanAll(), "#" + std::to_string(c.value) + " EOL") << c.text << " radix " << radix;
       EXPECT_EQ(lines.at(0), std::string(c.text) + "\n") << c.text;  // listed as written
     }
   }
   EXPECT_EQ(Messages(), "");
+  Start("$\n");
   a.encoder.location_counter = 0xFFFF;
-  EXPECT_EQ(Scan("$\n"), "#-1 EOL");
+  EXPECT_EQ(ScanAll(), "#-1 EOL");
 }
 
 TEST_F(ScannerTest, SplitsAndIllegalConstants) {
@@ -207,11 +207,7 @@ TEST_F(ScannerTest, SplitsAndIllegalConstants) {
     Assembly run(o, e);
     run.state.SetDefaults();
     run.listing_stream = &l;
-    std::string path = Write("c.asm", std::string(text) + "\n");
-    ASSERT_TRUE(run.source_file.Open(path));
-    run.sources.BeginPass(&run.source_file);
-    run.state.pass_number = 1;
-    run.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS;
+    StartPass(run, std::string(text) + "\n", 1);
     EXPECT_EQ(run.scanner.NextToken(), tok::NUMBER) << text;
     EXPECT_EQ(run.scanner.token_value, 0) << text;
     EXPECT_STREQ(run.scanner.matched_text(), text);
@@ -247,10 +243,7 @@ TEST_F(ScannerTest, RadixRule) {
     run.state.SetDefaults();
     run.listing_stream = &l;
     run.state.default_radix = c.radix;
-    ASSERT_TRUE(run.source_file.Open(Write("r.asm", std::string(c.text) + "\n")));
-    run.sources.BeginPass(&run.source_file);
-    run.state.pass_number = 1;
-    run.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS;
+    StartPass(run, std::string(c.text) + "\n", 1);
     EXPECT_EQ(run.scanner.NextToken(), tok::NUMBER);
     EXPECT_EQ(run.scanner.token_value, c.value) << "radix " << c.radix;
     run.diag.FlushAllMessages();
@@ -350,9 +343,10 @@ TEST_F(ScannerTest, SymbolsInPassTwo) {
   SymbolRecord* m = a.symbols.FindSymbol("M", false);
   m->flags = SYM_MACRO;
   m->def_line = 4;
+  Start("K L k M\n");
   a.listing.source_line_count = 9;
   a.encoder.location_counter = 0x21;
-  EXPECT_EQ(Scan("K L k M\n"), "#-32768 id:L id:k macro EOL");
+  EXPECT_EQ(ScanAll(), "#-32768 id:L id:k macro EOL");
   EXPECT_EQ(a.scanner.current_macro, m);
   SymbolRecord* k = a.symbols.FindSymbol("K", false);
   ASSERT_EQ(k->references.size(), 1u);
@@ -387,8 +381,9 @@ TEST_F(ScannerTest, ConstantSymbolOnItsOwnLineAndMacroUses) {
   k->def_line = 3;
   for (const Case& c : cases) {
     listing.str("");
+    Start("K M\n");
     a.listing.source_line_count = c.line_count;
-    EXPECT_EQ(Scan("K M\n", 1), c.tokens) << c.line_count;
+    EXPECT_EQ(ScanAll(), c.tokens) << c.line_count;
     EXPECT_EQ(Messages().find("Illegal forward reference to macro") != std::string::npos,
               c.message72)
         << c.line_count;

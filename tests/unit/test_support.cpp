@@ -64,6 +64,14 @@ RunResult Assemble(const std::string& source, const std::vector<std::string>& op
   return RunArgs(args, files);
 }
 
+void StartPass(Assembly& a, const std::string& source, int pass) {
+  std::string path = MakeDir() + "/prog.asm";
+  std::ofstream(path, std::ios::binary) << source;
+  a.source_file.Open(path);
+  a.state.pass_number = static_cast<int16_t>(pass);
+  a.ResetPassState();
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;

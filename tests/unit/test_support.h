@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace vorax {
+class Assembly;
+}
+
 namespace vorax::test {
 
 struct RunResult {
@@ -26,6 +30,10 @@ RunResult Assemble(const std::string& source, const std::vector<std::string>& op
 // Runs with exactly these arguments, in a fresh folder given as {dir} inside them.
 RunResult RunArgs(const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& files = {});
+
+// Makes source (written to a temporary file) the run's source and sets up pass `pass`
+// (0 the first, 1 the second) as the driver does, without opening output files.
+void StartPass(Assembly& a, const std::string& source, int pass);
 
 // The lines of text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
