@@ -141,7 +141,9 @@ void Listing::ListLine() {
     bool ice = a_.state.output_format == tok::ICE;
     ++lines_on_page;
     ++listing_line_number;
-    std::string out;
+    // One buffer for every line: after the first lines it no longer allocates.
+    std::string& out = line_buffer_;
+    out.clear();
     AppendFormat(out, ice ? "%-4.4d: " : "%-4.4d   ", listing_line_number);
     if (line_start_address < enc.location_counter && !(line_flags & LF_NO_ADDRESS)) {
       AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address);

@@ -56,6 +56,7 @@ class Listing {
 
  private:
   Assembly& a_;
+  std::string line_buffer_;  // the listing line being written
 };
 
 }  // namespace vorax
