@@ -17,7 +17,6 @@ constexpr uint16_t kNop = 0x000;
 constexpr uint16_t kOption = 0x002;
 constexpr uint16_t kSleep = 0x003;
 constexpr uint16_t kClrwdt = 0x004;
-constexpr uint16_t kClrw = 0x040;
 
 // The listing's first page below its column heads: source lines and message lines.
 std::vector<std::string> ListingBody(const RunResult& r) {
@@ -98,11 +97,7 @@ TEST(Conditional, SelectsTheLinesToAssemble) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RunResult r = Assemble(std::string(c.source) + " CLRW\n");
-    EXPECT_EQ(Messages(r), c.messages);
-    Words words = c.words;
-    words.push_back(kClrw);
-    EXPECT_EQ(ObjectWords(r), words);
+    ExpectThenClrw(std::string(c.source) + " ", c.messages, c.words);
   }
 }
 

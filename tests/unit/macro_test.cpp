@@ -182,11 +182,7 @@ TEST(MacroExpansion, ArgumentsBindFromTheLastParameter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
-    RunResult r = Assemble(m3 + m2 + "        " + c.call + "\n        CLRW\n");
-    EXPECT_EQ(Messages(r), c.messages);
-    Words words = c.words;
-    words.push_back(kClrw);
-    EXPECT_EQ(ObjectWords(r), words);
+    ExpectThenClrw(m3 + m2 + "        " + c.call + "\n        ", c.messages, c.words);
   }
 }
 

@@ -19,7 +19,6 @@ namespace vorax::test {
 namespace {
 
 constexpr uint16_t kNop = 0x000;
-constexpr uint16_t kClrw = 0x040;
 
 std::string Nested(int depth) {
   return std::string(depth, '(') + "1" + std::string(depth, ')');
@@ -86,11 +85,7 @@ TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    RunResult r = Assemble(std::string(c.line) + "\n CLRW\n", {"/W", "0"});
-    EXPECT_EQ(Messages(r), c.messages);
-    Words words = c.words;
-    words.push_back(kClrw);
-    EXPECT_EQ(ObjectWords(r), words);
+    ExpectThenClrw(std::string(c.line) + "\n ", c.messages, c.words, {"/W", "0"});
   }
 }
 
@@ -113,11 +108,7 @@ TEST(ParserLines, DataItems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    RunResult r = Assemble(std::string(c.line) + "\n CLRW\n");
-    EXPECT_EQ(Messages(r), c.messages);
-    Words words = c.words;
-    words.push_back(kClrw);
-    EXPECT_EQ(ObjectWords(r), words);
+    ExpectThenClrw(std::string(c.line) + "\n ", c.messages, c.words);
   }
 }
 

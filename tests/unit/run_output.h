@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "test_support.h"
 
 namespace vorax::test {
@@ -42,5 +44,17 @@ inline std::vector<std::string> Messages(const RunResult& r) {
 
 using Words = std::vector<uint16_t>;
 using Texts = std::vector<std::string>;
+
+// Assembles source with a CLRW line after it and checks the run's messages and words:
+// the source's own words, then the CLRW, which shows that the line after the source
+// still parses normally.
+inline void ExpectThenClrw(const std::string& source, const Texts& messages, Words words,
+                           const std::vector<std::string>& options = {}) {
+  constexpr uint16_t kClrwWord = 0x040;
+  RunResult r = Assemble(source + "CLRW\n", options);
+  EXPECT_EQ(Messages(r), messages);
+  words.push_back(kClrwWord);
+  EXPECT_EQ(ObjectWords(r), words);
+}
 
 }  // namespace vorax::test
