@@ -50,7 +50,6 @@ class ArgList {
   // Frees every node.
   void FreeArgList();
   bool empty() const { return first_ == nullptr; }
-  const ArgNode* first() const { return first_.get(); }
 
  private:
   void Add(bool prepend, std::unique_ptr<ArgNode> node);
