@@ -13,13 +13,13 @@ namespace {
 struct Radix {
   int base;
   const char* end_letters;  // letters that end the conversion without a message
-  uint16_t message;
+  Msg message;
   const char* printed;
 };
 
-constexpr Radix kHex{16, "H", 60, "Bad Hex Constant: %s\n"};
-constexpr Radix kOctal{8, "OQ", 61, "Bad Octal Constant: %s\n"};
-constexpr Radix kBinary{2, "B", 62, "Bad Binary Constant: %s\n"};
+constexpr Radix kHex{16, "H", Msg::kBadHex, "Bad Hex Constant: %s\n"};
+constexpr Radix kOctal{8, "OQ", Msg::kBadOctal, "Bad Octal Constant: %s\n"};
+constexpr Radix kBinary{2, "B", Msg::kBadBinary, "Bad Binary Constant: %s\n"};
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -63,7 +63,7 @@ int32_t ConvertDecimal(Assembly& a, char* text) {
   uint16_t value = 0;
   for (const char* p = text; *p; ++p) {
     if (*p < '0' || *p > '9') {
-      a.diag.ReportMessage(59);
+      a.diag.ReportMessage(Msg::kBadDecimal);
       break;
     }
     value = static_cast<uint16_t>(value * 10 + (*p - '0'));

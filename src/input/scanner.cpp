@@ -244,7 +244,7 @@ int16_t Scanner::Comment() {
   for (;;) {
     int c = ReadChar();
     if (c < 0) {
-      if (a_.state.FirstPass()) a_.diag.ReportMessage(12);
+      if (a_.state.FirstPass()) a_.diag.ReportMessage(Msg::kUnexpectedEof);
       return 0;
     }
     if (c == '\n') break;
@@ -321,14 +321,14 @@ int16_t Scanner::UnmatchedQuote() {
   TakeMatch();
   PushBackChar('\n');
   WholeStringAsMatch("");
-  a_.diag.ReportMessage(13);
+  a_.diag.ReportMessage(Msg::kUnmatchedQuote);
   start_state_ = StartState::kNormal;
   return tok::STRING;
 }
 
 void Scanner::UnknownCharacter() {
   TakeMatch();
-  a_.diag.ReportMessage(11);
+  a_.diag.ReportMessage(Msg::kUnknownCharacter);
 }
 
 int16_t Scanner::PlainDigits() {
@@ -373,7 +373,7 @@ int16_t Scanner::PlainDecimalNumber(size_t skip_front, size_t skip_back) {
 
 int16_t Scanner::IllegalConstant() {
   Token(tok::NUMBER);
-  a_.diag.ReportMessage(52);
+  a_.diag.ReportMessage(Msg::kIllegalConstant);
   return Number(0);
 }
 
@@ -399,7 +399,7 @@ bool Scanner::RestOfLineHasMacro() const {
 int16_t Scanner::ClassifyName() {
   size_t length = TakeMatch();
   if (length > kMaxNameLength) {
-    a_.diag.ReportMessage(71);
+    a_.diag.ReportMessage(Msg::kSymbolTruncated);
     length = kMaxNameLength;
   }
   char text[kMaxNameLength + 1];
@@ -455,7 +455,7 @@ int16_t Scanner::ClassifyName() {
       // A macro's value is the line count at its MACRO line: equal on the definition
       // line itself (a label there), greater on a line before it.
       if ((symbol->flags & SYM_MACRO) && symbol->value != line_count) {
-        if (symbol->value > line_count) a_.diag.ReportMessage(72);
+        if (symbol->value > line_count) a_.diag.ReportMessage(Msg::kForwardMacroReference);
         current_macro = symbol;
         return tok::MACRO_NAME;
       }

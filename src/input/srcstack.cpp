@@ -59,7 +59,7 @@ bool SourceStack::EndOfFile() {
 
 void SourceStack::Include(const std::string& name) {
   if (!PushSourceFile(name)) {
-    a_.diag.ReportMessage(17);
+    a_.diag.ReportMessage(Msg::kNestingTooDeep);
     return;
   }
   auto file = std::make_unique<SourceFile>();
@@ -69,8 +69,8 @@ void SourceStack::Include(const std::string& name) {
   bool folder = std::filesystem::is_directory(name, ignored);
   if (folder) errno = EISDIR;
   if (folder || !file->Open(name)) {
-    a_.diag.ReportMessage(19 | 0x8000);
-    if (!PopSourceFile()) a_.diag.ReportMessage(18);
+    a_.diag.ReportSystemError(Msg::kCannotOpenFile);
+    if (!PopSourceFile()) a_.diag.ReportMessage(Msg::kNoMoreFiles);
     return;
   }
   current_ = file.get();

@@ -45,7 +45,7 @@ InstructionRecord* Encoder::BindRaw(uint16_t word) {
 void Encoder::EmitInstruction(InstructionRecord* record) {
   if (record == nullptr) {
     // A mnemonic that the selected core lacks: nothing is emitted, nothing moves.
-    a_.diag.ReportMessage(35);
+    a_.diag.ReportMessage(Msg::kNullObjectRecord);
     return;
   }
   uint16_t word = record->opcode;

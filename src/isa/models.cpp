@@ -10,14 +10,14 @@ namespace vorax {
 namespace {
 
 constexpr std::array<ProcessorModel, 8> kModels{{
-    {"tzk10", tok::TZK10, Core::k12Bit, 512, 512, 10, 6, 45, HighFileRegs::kNone, LcallKind::kCallOnly},
-    {"tzk11", tok::TZK11, Core::k12Bit, 512, 512, 11, 7, 45, HighFileRegs::kNone, LcallKind::kCallOnly},
-    {"tzk20", tok::TZK20, Core::k12Bit, 1024, 1024, 20, 6, 46, HighFileRegs::kNone, LcallKind::kPageBits},
-    {"tzk30", tok::TZK30, Core::k12Bit, 2048, 2048, 30, 7, 47, HighFileRegs::kBankBit4, LcallKind::kPageBits},
-    {"tzk31", tok::TZK31, Core::k12Bit, 2048, 2048, 31, 6, 47, HighFileRegs::kNone, LcallKind::kPageBits},
-    {"tzk40", tok::TZK40, Core::k14Bit, 2048, 16384, 40, 7, 67, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
-    {"tzk41", tok::TZK41, Core::k14Bit, 1024, 8192, 41, 7, 67, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
-    {"tzk42", tok::TZK42, Core::k14Bit, 1024, 8192, 42, 7, 67, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
+    {"tzk10", tok::TZK10, Core::k12Bit, 512, 512, 10, 6, Msg::kOverTzk10Memory, HighFileRegs::kNone, LcallKind::kCallOnly},
+    {"tzk11", tok::TZK11, Core::k12Bit, 512, 512, 11, 7, Msg::kOverTzk10Memory, HighFileRegs::kNone, LcallKind::kCallOnly},
+    {"tzk20", tok::TZK20, Core::k12Bit, 1024, 1024, 20, 6, Msg::kOverTzk20Memory, HighFileRegs::kNone, LcallKind::kPageBits},
+    {"tzk30", tok::TZK30, Core::k12Bit, 2048, 2048, 30, 7, Msg::kOverTzk30Memory, HighFileRegs::kBankBit4, LcallKind::kPageBits},
+    {"tzk31", tok::TZK31, Core::k12Bit, 2048, 2048, 31, 6, Msg::kOverTzk30Memory, HighFileRegs::kNone, LcallKind::kPageBits},
+    {"tzk40", tok::TZK40, Core::k14Bit, 2048, 16384, 40, 7, Msg::kOverMemoryLimit, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
+    {"tzk41", tok::TZK41, Core::k14Bit, 1024, 8192, 41, 7, Msg::kOverMemoryLimit, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
+    {"tzk42", tok::TZK42, Core::k14Bit, 1024, 8192, 42, 7, Msg::kOverMemoryLimit, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
 }};
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "diag/messages.h"
+
 namespace vorax {
 
 enum class Core : uint8_t { k12Bit, k14Bit };
@@ -29,7 +31,7 @@ struct ProcessorModel {
   uint16_t second_pass_size;    // memory size set by the second pass's set-up
   uint16_t number;              // value of __PROCESSOR__
   uint16_t tris_max;            // highest TRIS register accepted (the lowest is 5)
-  uint16_t address_message;     // message for an address beyond memory
+  Msg address_message;          // message for an address beyond memory
   HighFileRegs high_file_regs;
   LcallKind lcall;
 };

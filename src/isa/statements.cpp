@@ -139,7 +139,7 @@ void MarkListed(Assembly& a) { a.listing.line_flags |= LF_LISTED; }
 
 void LcallStatement(Assembly& a, int32_t address, bool ok) {
   if (!ok) {
-    a.diag.ReportMessage(9);
+    a.diag.ReportMessage(Msg::kBadExpression);
     a.encoder.Emit("CALL", 0);
     return;
   }
@@ -185,7 +185,7 @@ void ImplicitStatement(Assembly& a, int16_t token) {
 
 void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok) {
   if (!ok) {
-    a.diag.ReportMessage(2);
+    a.diag.ReportMessage(Msg::kMissingFileReg);
     f = 0;
   }
   switch (token) {
@@ -207,7 +207,7 @@ void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok) {
 
 void LiteralStatement(Assembly& a, int16_t token, int32_t k, bool ok) {
   if (!ok) {
-    a.diag.ReportMessage(9);
+    a.diag.ReportMessage(Msg::kBadExpression);
     k = 0;
   } else if (token == tok::SETLAT) {
     CheckLiteral2(a, k);
@@ -227,7 +227,7 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
       if (ok) {
         CheckBranchAddress(a, address, token == tok::CALL, false);
       } else {
-        a.diag.ReportMessage(9);
+        a.diag.ReportMessage(Msg::kBadExpression);
         address = 0;
       }
       a.encoder.Emit(PlainMnemonic(token), address);
@@ -236,7 +236,7 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
       if (ok) {
         CheckBranchAddress(a, address, false, false);
       } else {
-        a.diag.ReportMessage(20);
+        a.diag.ReportMessage(Msg::kMissingAddress);
         address = 0;
       }
       a.encoder.Emit("GOTO", address);
@@ -250,7 +250,7 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
   if (ok) {
     CheckBranchAddress(a, address, false, false);
   } else {
-    a.diag.ReportMessage(20);
+    a.diag.ReportMessage(Msg::kMissingAddress);
     address = 0;
   }
   a.encoder.Emit(skip.mnemonic, skip.f, skip.b);
@@ -266,10 +266,10 @@ namespace {
 // (message 2), a missing second operand 0 (missing_second_message); the form without
 // a comma is each statement's own.
 void RepairMissingOperands(Assembly& a, OperandForm form, int32_t& f, int32_t& second,
-                           uint16_t missing_second_message) {
+                           Msg missing_second_message) {
   switch (form) {
     case OperandForm::kMissingFirst:
-      a.diag.ReportMessage(2);
+      a.diag.ReportMessage(Msg::kMissingFileReg);
       f = 0;
       break;
     case OperandForm::kMissingSecond:
@@ -277,7 +277,7 @@ void RepairMissingOperands(Assembly& a, OperandForm form, int32_t& f, int32_t& s
       second = 0;
       break;
     case OperandForm::kError:
-      a.diag.ReportMessage(2);
+      a.diag.ReportMessage(Msg::kMissingFileReg);
       f = 0;
       second = 0;
       break;
@@ -295,16 +295,16 @@ void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int3
   if (form == OperandForm::kMissingComma) {
     // A byte instruction assumes the file register as destination and says so; a
     // pseudo-instruction takes W silently.
-    if (!two_words) a.diag.ReportMessage(8);
+    if (!two_words) a.diag.ReportMessage(Msg::kAssumingDestination1);
     d = two_words ? 0 : 1;
   }
-  RepairMissingOperands(a, form, f, d, 5);
+  RepairMissingOperands(a, form, f, d, Msg::kMissingDestination);
   if (!two_words) {
     const char* mnemonic = PlainMnemonic(token);
     if (mnemonic == nullptr) return;
     // Reading the timer register into itself loses a count.
     if (token == tok::MOVF && form == OperandForm::kFull && f == 2 && d == 1) {
-      a.diag.ReportMessage(64);
+      a.diag.ReportMessage(Msg::kRtccMissesCount);
     }
     a.encoder.Emit(mnemonic, f, d);
     return;
@@ -327,10 +327,10 @@ void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32
     }
   }
   if (form == OperandForm::kMissingComma) {
-    a.diag.ReportMessage(7);
+    a.diag.ReportMessage(Msg::kMissingComma);
     b = 0;
   }
-  RepairMissingOperands(a, form, f, b, 55);
+  RepairMissingOperands(a, form, f, b, Msg::kMissingBitNumber);
   a.encoder.bit_ref_count = 0;
   if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f, b);
 }

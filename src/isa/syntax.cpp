@@ -35,21 +35,21 @@ bool CheckFileRegister(Assembly& a, int32_t& v) {
   const HighFileRegs high = model ? model->high_file_regs : HighFileRegs::kNone;
   if (high == HighFileRegs::kUpTo255) {
     if (Unsigned(v) > 255) {
-      a.diag.ReportMessage(3);
+      a.diag.ReportMessage(Msg::kErrorInFileReg);
       return false;
     }
   } else {
     // Only the low half is looked at here: bank registers have bit 4 set.
     const uint16_t low = LowHalf(v);
     if (high != HighFileRegs::kBankBit4 || (low & 0x10) == 0 || low >= 128) {
-      a.diag.ReportMessage(3);
+      a.diag.ReportMessage(Msg::kErrorInFileReg);
       return false;
     }
   }
   const uint32_t mask = a.state.file_register_limit;
   if (Unsigned(v) > mask) {
     v = static_cast<int32_t>(Unsigned(v) & mask);
-    a.diag.ReportMessage(32);
+    a.diag.ReportMessage(Msg::kFileRegMasked);
   }
   return true;
 }
@@ -58,7 +58,7 @@ bool CheckTrisRegister(Assembly& a, int32_t& v) {
   const ProcessorModel* model = FindModel(a.state.processor_model);
   const uint32_t highest = model ? model->tris_max : 7;
   if (Unsigned(v) >= 5 && Unsigned(v) <= highest) return true;
-  a.diag.ReportMessage(44);
+  a.diag.ReportMessage(Msg::kIllegalTrisRegister);
   v = 0;
   return false;
 }
@@ -68,7 +68,7 @@ bool CheckAddressLimit(Assembly& a, int32_t& v) {
   if (const ProcessorModel* model = FindModel(a.state.processor_model)) {
     a.diag.ReportMessage(model->address_message);
   } else {
-    a.diag.ReportMessage(42);
+    a.diag.ReportMessage(Msg::kUnknownController);
     v = 0;
   }
   v = LowHalf(v) & a.state.memory_size;
@@ -79,7 +79,7 @@ bool CheckBranchAddress(Assembly& a, int32_t& v, bool is_call, bool no_page_warn
   if (!CheckAddressLimit(a, v)) return false;
   if (Is14BitModel(a.state.processor_model)) {
     if (Unsigned(v) > 0x7FF) {
-      a.diag.ReportMessage(56);
+      a.diag.ReportMessage(Msg::kAddressTruncatedTo9Bits);
       v = static_cast<int32_t>(Unsigned(v) & 0x7FF);
     }
     return true;
@@ -87,13 +87,13 @@ bool CheckBranchAddress(Assembly& a, int32_t& v, bool is_call, bool no_page_warn
   // 12-bit core: GOTO holds 9 address bits, CALL 8; the page is set apart.
   const uint16_t here = a.encoder.location_counter;
   const uint16_t target = LowHalf(v);
-  if (Page(here) != Page(target) && !no_page_warning) a.diag.ReportMessage(53);
+  if (Page(here) != Page(target) && !no_page_warning) a.diag.ReportMessage(Msg::kPageBoundaryCrossed);
   if (static_cast<uint32_t>(here) + 1 == a.state.memory_size && (Unsigned(v) & 0xFE00) != 0) {
-    a.diag.ReportMessage(57);  // the reset vector, the last word, jumps out of page 0
+    a.diag.ReportMessage(Msg::kResetVectorOutOfPage0);  // the reset vector, the last word, jumps out of page 0
   }
-  if ((Unsigned(v) & 0xFE00) != 0) a.diag.ReportMessage(56);
+  if ((Unsigned(v) & 0xFE00) != 0) a.diag.ReportMessage(Msg::kAddressTruncatedTo9Bits);
   if (is_call && (Unsigned(v) & 0x100) != 0) {
-    a.diag.ReportMessage(48);
+    a.diag.ReportMessage(Msg::kNotInLowerHalfPage);
     v = static_cast<int32_t>(Unsigned(v) & 0xFF);
     return false;
   }
@@ -103,14 +103,14 @@ bool CheckBranchAddress(Assembly& a, int32_t& v, bool is_call, bool no_page_warn
 void CheckLiteral8(Assembly& a, int32_t& v) {
   if (Unsigned(v) > 0xFF) {
     v = static_cast<int32_t>(Unsigned(v) & 0xFF);
-    a.diag.ReportMessage(51);
+    a.diag.ReportMessage(Msg::kTruncatedTo8Bits);
   }
 }
 
 void CheckLiteral2(Assembly& a, int32_t& v) {
   if (Unsigned(v) > 3) {
     v = static_cast<int32_t>(Unsigned(v) & 3);
-    a.diag.ReportMessage(68);
+    a.diag.ReportMessage(Msg::kTruncatedTo2Bits);
   }
 }
 
@@ -127,7 +127,7 @@ int32_t FileRegOperand(Assembly& a, int32_t v) {
 
 int32_t DestinationOperand(Assembly& a, int32_t v) {
   if (v != 0 && v != 1) {
-    a.diag.ReportMessage(6);
+    a.diag.ReportMessage(Msg::kBadDestination);
     return 0;
   }
   return v;
@@ -136,7 +136,7 @@ int32_t DestinationOperand(Assembly& a, int32_t v) {
 int32_t BitNumberOperand(Assembly& a, int32_t v) {
   Encoder& encoder = a.encoder;
   if ((LowHalf(v) & 0xFFF8) != 0) {
-    a.diag.ReportMessage(30);
+    a.diag.ReportMessage(Msg::kBitNumberOutOfRange);
     encoder.bit_ref_count = 0;
     return 0;
   }

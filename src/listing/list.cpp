@@ -251,14 +251,14 @@ void Listing::ApplyListOption(const char* name, int32_t value, const char* text)
           p->value = model->number;
         }
       } else {
-        a_.diag.ReportMessage(42);
+        a_.diag.ReportMessage(Msg::kUnknownController);
         s.processor_model = tok::TZK10;
       }
       break;
     case tok::LISTOPT_F:
       if (s.options_given & kFormatGiven) break;
       if (v == static_cast<uint16_t>(tok::VEXA)) {
-        a_.diag.ReportMessage(69);
+        a_.diag.ReportMessage(Msg::kVexaAsInhx16);
         s.output_format = tok::INHX16;
       } else {
         s.output_format = static_cast<int16_t>(v);
@@ -268,7 +268,7 @@ void Listing::ApplyListOption(const char* name, int32_t value, const char* text)
       if (v <= 3) {
         s.error_level = v;
       } else {
-        a_.diag.ReportMessage(54);
+        a_.diag.ReportMessage(Msg::kIllegalErrorLevel);
         s.error_level = 0;
       }
       break;
@@ -280,21 +280,21 @@ void Listing::ApplyListOption(const char* name, int32_t value, const char* text)
       if (v == tok::RADIX_OCT || v == tok::RADIX_HEX || v == tok::RADIX_DEC) {
         s.default_radix = static_cast<int16_t>(v);
       } else {
-        a_.diag.ReportMessage(58);
+        a_.diag.ReportMessage(Msg::kUnknownRadix);
       }
       break;
     case tok::LISTOPT_S:
       if (v == static_cast<uint16_t>(tok::VEXB)) {
         s.symbol_file_format = tok::VEXB;
       } else {
-        a_.diag.ReportMessage(73);
+        a_.diag.ReportMessage(Msg::kUnknownSymbolFileFormat);
       }
       break;
     case tok::LISTOPT_X:
       s.expand_listing = v != 0;
       break;
     default:
-      a_.diag.ReportMessage(16);
+      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
       break;
   }
 }

@@ -138,7 +138,7 @@ int MacroProcessor::SetMacroArgDef(ArgList& names) {
   std::vector<ParamDef>& list = macro->macro_record->parameters;
   for (ArgValue arg = names.NextArg(); arg.kind != 0; arg = names.NextArg()) {
     if (arg.kind != ARG_TEXT) {
-      a_.diag.ReportMessage(16);
+      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
       return 0;
     }
     list.insert(list.begin(), ParamDef{arg.text, 0, std::string(), 0});
@@ -163,7 +163,7 @@ int MacroProcessor::SetMacroLocalDef(ArgList& names) {
   std::vector<LocalDef>& list = macro->macro_record->locals;
   for (ArgValue arg = names.NextArg(); arg.kind != 0; arg = names.NextArg()) {
     if (arg.kind != ARG_TEXT) {
-      a_.diag.ReportMessage(16);
+      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
       return 0;
     }
     list.insert(list.begin(), LocalDef{arg.text, std::string()});
@@ -193,7 +193,7 @@ void MacroProcessor::CaptureMacroBody() {
     // macro being defined.
     scanner.current_macro = defining;
     if (token == tok::END_OF_INPUT) {
-      a_.diag.ReportMessage(12);
+      a_.diag.ReportMessage(Msg::kUnexpectedEof);
       listing.ListLine();
       break;
     }
@@ -201,7 +201,7 @@ void MacroProcessor::CaptureMacroBody() {
     if (token == tok::LOCAL) {
       if (!CaptureLocalNames(defining)) return;
     } else if (token == tok::MACRO) {
-      a_.diag.ReportMessage(29);  // and the line is stored like any other
+      a_.diag.ReportMessage(Msg::kNestedMacroDefinition);  // and the line is stored like any other
     } else if (token == tok::EOL) {
       MacroBody(listing.line_text.view());
       listing.ListLine();
@@ -220,13 +220,13 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
     scanner.current_macro = defining;
     if (token == tok::EOL) break;
     if (token == tok::END_OF_INPUT) {
-      a_.diag.ReportMessage(12);
+      a_.diag.ReportMessage(Msg::kUnexpectedEof);
       return false;
     }
     if (token == tok::IDENT) {
       names.AddText(false, scanner.token_text);
       if (previous != tok::COMMA) {
-        a_.diag.ReportMessage(7);
+        a_.diag.ReportMessage(Msg::kMissingComma);
         // SkipLine lists the line; it must not be counted a second time below, or
         // this pass would count one line more than the second pass, which lists the
         // body with SkipToToken.
@@ -235,7 +235,7 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
         break;
       }
     } else if (token != tok::COMMA) {
-      a_.diag.ReportMessage(16);
+      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
     }
     previous = token;
   }
@@ -311,7 +311,7 @@ void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
       // Left unbound: the parameter's name stands for the empty text.
       param.number = 0;
       param.text.clear();
-      a_.diag.ReportMessage(50);
+      a_.diag.ReportMessage(Msg::kBadMacroArgument);
     }
   }
 }

@@ -91,12 +91,12 @@ void ObjectWriter::WriteObject(int16_t format, uint16_t word, uint8_t command) {
     default: break;
   }
   switch (format) {
-    case tok::INHX8M: a_.diag.ReportMessage(37); break;
-    case tok::INHX8S: a_.diag.ReportMessage(38); break;
-    case tok::INHX16: a_.diag.ReportMessage(39); break;
-    case tok::ICE: a_.diag.ReportMessage(40); break;
-    case tok::VEXA: a_.diag.ReportMessage(41); break;
-    default: a_.diag.ReportMessage(43); break;
+    case tok::INHX8M: a_.diag.ReportMessage(Msg::kUnknownInhx8mCommand); break;
+    case tok::INHX8S: a_.diag.ReportMessage(Msg::kUnknownInhx8sCommand); break;
+    case tok::INHX16: a_.diag.ReportMessage(Msg::kUnknownInhx16Command); break;
+    case tok::ICE: a_.diag.ReportMessage(Msg::kUnknownIceCommand); break;
+    case tok::VEXA: a_.diag.ReportMessage(Msg::kUnknownVexaCommand); break;
+    default: a_.diag.ReportMessage(Msg::kUnknownOutputFormat); break;
   }
 }
 

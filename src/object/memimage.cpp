@@ -60,7 +60,7 @@ void MemoryImage::OrgUnitSetEnd(uint16_t location_counter) {
 void MemoryImage::OrgUnitsFree() { units_.clear(); }
 
 void MemoryImage::NewOrigin(uint16_t address) {
-  if (OrgUnitCovers(address)) a_.diag.ReportMessage(70);
+  if (OrgUnitCovers(address)) a_.diag.ReportMessage(Msg::kOrgOverCode);
   OrgUnitOpen(address);
 }
 

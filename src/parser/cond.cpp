@@ -40,7 +40,7 @@ bool SkipConditional(Assembly& a, int16_t target, int16_t stop) {
   for (;;) {
     int16_t token = a.scanner.NextToken();
     if (token <= tok::END_OF_INPUT) {
-      a.diag.ReportMessage(12);
+      a.diag.ReportMessage(Msg::kUnexpectedEof);
       parse.skipping = false;
       return false;  // the parser keeps its lookahead and meets the end itself
     }
@@ -49,7 +49,7 @@ bool SkipConditional(Assembly& a, int16_t target, int16_t stop) {
     } else if (token == tok::ENDIF) {
       --parse.cond_level;
       if (parse.cond_level == -1) {
-        a.diag.ReportMessage(24);
+        a.diag.ReportMessage(Msg::kUnmatchedIf);
         break;
       }
       if (stop == tok::ELSE ? parse.cond_level == target - 1 : parse.cond_level == target) break;
@@ -64,7 +64,7 @@ bool SkipConditional(Assembly& a, int16_t target, int16_t stop) {
 bool IfDirective(Assembly& a, int32_t value) {
   // In the first pass a symbol defined further down counts as 0 here, so the passes
   // may take different branches: that is always reported.
-  if (a.parse.forward_reference) a.diag.ReportMessage(65);
+  if (a.parse.forward_reference) a.diag.ReportMessage(Msg::kUnresolvedInConditional);
   ++a.parse.cond_level;
   a.listing.line_flags |= LF_LISTED;
   if (value != 0) return false;

@@ -36,7 +36,7 @@ void DataDirective(Assembly& a) {
 }
 
 void DataError(Assembly& a) {
-  a.diag.ReportMessage(9);
+  a.diag.ReportMessage(Msg::kBadExpression);
   a.parse.statement_args.FreeArgList();
 }
 
@@ -49,7 +49,7 @@ void EndDirective(Assembly& a) {
 void AssignDirective(Assembly& a, int32_t value, bool constant) {
   SymbolRecord* label = a.parse.line_label;
   if (!label) {
-    a.diag.ReportMessage(10);
+    a.diag.ReportMessage(Msg::kMissingLabel);
     return;
   }
   if (a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
@@ -59,8 +59,8 @@ void AssignDirective(Assembly& a, int32_t value, bool constant) {
 }
 
 void AssignError(Assembly& a) {
-  if (!a.parse.line_label) a.diag.ReportMessage(10);
-  a.diag.ReportMessage(9);
+  if (!a.parse.line_label) a.diag.ReportMessage(Msg::kMissingLabel);
+  a.diag.ReportMessage(Msg::kBadExpression);
 }
 
 void ListDirective(Assembly& a) {
@@ -71,7 +71,7 @@ void ListDirective(Assembly& a) {
     } else {
       // An option without a value, or with a name as its value, carries no number
       // the option could use: it is refused like any other unusable value.
-      a.diag.ReportMessage(16);
+      a.diag.ReportMessage(Msg::kUnrecognizedArgument);
     }
   }
   args.FreeArgList();
@@ -88,7 +88,7 @@ void OrgDirective(Assembly& a, int32_t value) {
 
 void OrgError(Assembly& a) {
   a.listing.line_flags |= LF_NO_ADDRESS;
-  a.diag.ReportMessage(9);
+  a.diag.ReportMessage(Msg::kBadExpression);
 }
 
 void PageDirective(Assembly& a) {
@@ -117,7 +117,7 @@ void TitleDirective(Assembly& a, bool subtitle) {
 void ZeroDirective(Assembly& a, int32_t value) {
   // A count below 0 or above 32768 (more than any program memory) is refused.
   if (value < 0 || value > 32768) {
-    a.diag.ReportMessage(9);
+    a.diag.ReportMessage(Msg::kBadExpression);
     return;
   }
   Encoder& enc = a.encoder;

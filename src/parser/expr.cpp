@@ -23,7 +23,7 @@ int32_t Truth(bool b) { return b ? 1 : 0; }
 int32_t SymbolValue(Assembly& a) {
   SymbolRecord* symbol = a.symbols.FindSymbol(a.scanner.token_text, a.state.case_insensitive);
   if (!symbol) {
-    a.diag.ReportMessage(63);
+    a.diag.ReportMessage(Msg::kUndefinedSymbol);
     a.parse.forward_reference = true;
     return 0;
   }
@@ -43,7 +43,7 @@ int32_t BinaryOperation(Assembly& a, int16_t op, int32_t left, int32_t right) {
     case tok::SLASH:
     case tok::PERCENT:
       if (r == 0) {
-        a.diag.ReportMessage(9);
+        a.diag.ReportMessage(Msg::kBadExpression);
         return 0;
       }
       return Signed(op == tok::SLASH ? l / r : l % r);

@@ -127,9 +127,9 @@ label_def
 
 line_body
     : statement EOL                   { a.parse.forward_reference = false; }
-    | statement error EOL             { yyerrok; a.diag.ReportMessage(31); }
+    | statement error EOL             { yyerrok; a.diag.ReportMessage(Msg::kExtraStatements); }
     | EOL
-    | error EOL                       { yyerrok; a.diag.ReportMessage(28); }
+    | error EOL                       { yyerrok; a.diag.ReportMessage(Msg::kMisplacedInstruction); }
     ;
 
 
@@ -138,8 +138,8 @@ line_body
 macro_statement
     : MACRO macro_def_start macro_param_list  { if (MacroStatement(a)) yyclearin; }
     | MACRO_NAME                      { MacroCallStatement(a); yyclearin; }
-    | ENDM                            { a.diag.ReportMessage(28); }
-    | LOCAL                           { a.diag.ReportMessage(28); }
+    | ENDM                            { a.diag.ReportMessage(Msg::kMisplacedInstruction); }
+    | LOCAL                           { a.diag.ReportMessage(Msg::kMisplacedInstruction); }
     | EXITM                           { ExitmStatement(a); }
     ;
 
@@ -166,29 +166,29 @@ directive
     | IF expr                         { if (IfDirective(a, $2)) yyclearin; }
     | IF error                        { yyerrok; if (IfError(a)) yyclearin; }
     | INCLUDE STRING                  { a.sources.Include(a.scanner.token_text); }
-    | INCLUDE error                   { a.diag.ReportMessage(26); }
+    | INCLUDE error                   { a.diag.ReportMessage(Msg::kBadString); }
     | LIST list_start list_options    { EndListOptions(a); }
     | ORG expr                        { OrgDirective(a, $2); }
     | ORG error                       { OrgError(a); }
     | PAGE                            { PageDirective(a); }
     | RES expr                        { ResDirective(a, $2); }
-    | RES error                       { yyerrok; a.diag.ReportMessage(9); }
+    | RES error                       { yyerrok; a.diag.ReportMessage(Msg::kBadExpression); }
     | SET expr                        { AssignDirective(a, $2, false); }
     | SET error                       { AssignError(a); }
     | SPAC expr                       { SpacDirective(a, $2); }
-    | SPAC error                      { a.diag.ReportMessage(9); }
+    | SPAC error                      { a.diag.ReportMessage(Msg::kBadExpression); }
     | TITLE STRING                    { TitleDirective(a, false); }
-    | TITLE error                     { a.diag.ReportMessage(26); }
+    | TITLE error                     { a.diag.ReportMessage(Msg::kBadString); }
     | SUBTITL STRING                  { TitleDirective(a, true); }
-    | SUBTITL error                   { a.diag.ReportMessage(26); }
+    | SUBTITL error                   { a.diag.ReportMessage(Msg::kBadString); }
     | ZERO expr                       { ZeroDirective(a, $2); }
-    | ZERO error                      { a.diag.ReportMessage(9); }
+    | ZERO error                      { a.diag.ReportMessage(Msg::kBadExpression); }
     ;
 
 data_list
     : data_item
     | data_list COMMA data_item
-    | data_list data_item             { yyerrok; a.diag.ReportMessage(7); }
+    | data_list data_item             { yyerrok; a.diag.ReportMessage(Msg::kMissingComma); }
     ;
 
 data_item
@@ -221,8 +221,8 @@ list_option_value
     | EQ ON                           { AddListOptionNumber(a, 1); }
     | EQ OFF                          { AddListOptionNumber(a, 0); }
     | EQ NUMBER                       { AddListOptionNumber(a, a.scanner.token_value); }
-    | EQ file_name                    { a.diag.ReportMessage(16); }
-    | EQ error                        { a.diag.ReportMessage(16); }
+    | EQ file_name                    { a.diag.ReportMessage(Msg::kUnrecognizedArgument); }
+    | EQ error                        { a.diag.ReportMessage(Msg::kUnrecognizedArgument); }
     ;
 
 processor_name
@@ -256,11 +256,11 @@ radix_name
 
 /* The part before the period is in token_text when this is reduced. */
 file_name_start
-    : /* empty */                     { CheckFileNamePart(a, 8, 14); }
+    : /* empty */                     { CheckFileNamePart(a, 8, Msg::kFilenameTruncated); }
     ;
 
 file_name
-    : IDENT file_name_start PERIOD IDENT  { CheckFileNamePart(a, 3, 15); }
+    : IDENT file_name_start PERIOD IDENT  { CheckFileNamePart(a, 3, Msg::kExtensionTruncated); }
     ;
 
 /* Instructions (the statement forms with the error token are their error forms). */

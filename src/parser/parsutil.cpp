@@ -66,7 +66,7 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
   argument.reserve(kMacroArgCapacity);
   for (;; before = a.listing.line_text.size(), token = a.scanner.NextToken()) {
     if (token <= 0) {
-      a.diag.ReportMessage(12);
+      a.diag.ReportMessage(Msg::kUnexpectedEof);
       return;
     }
     if (token == tok::COMMA || token == tok::EOL) {
@@ -145,7 +145,7 @@ void BeginMacroParameters(Assembly& a) { a.listing.line_flags &= static_cast<uin
 bool MacroStatement(Assembly& a) {
   a.listing.line_flags |= LF_KEYWORDS;
   if (!a.parse.line_label) {
-    a.diag.ReportMessage(10);
+    a.diag.ReportMessage(Msg::kMissingLabel);
     return false;
   }
   // Pass 1 stores the definition, pass 2 passes over the body: either way the tokens
@@ -158,7 +158,7 @@ void ExitmStatement(Assembly& a) {
   if (a.macros.macro_depth > 0) {
     a.macros.EndExpansion(true);
   } else {
-    a.diag.ReportMessage(28);
+    a.diag.ReportMessage(Msg::kMisplacedInstruction);
   }
 }
 
@@ -181,7 +181,7 @@ void AddListOptionText(Assembly& a) {
   a.parse.statement_args.AddNamedText(false, a.parse.option_name, a.scanner.token_text);
 }
 
-void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message) {
+void CheckFileNamePart(Assembly& a, size_t limit, Msg message) {
   if (std::strlen(a.scanner.token_text) > limit) a.diag.ReportMessage(message);
 }
 

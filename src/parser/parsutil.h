@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "diag/messages.h"
 #include "macro/arglist.h"
 
 namespace vorax {
@@ -79,7 +80,7 @@ void AddListOptionNumber(Assembly& a, int32_t value);
 void AddListOptionText(Assembly& a);
 // One part of a file name given as an option value: message when token_text is longer
 // than limit characters.
-void CheckFileNamePart(Assembly& a, size_t limit, uint16_t message);
+void CheckFileNamePart(Assembly& a, size_t limit, Msg message);
 
 // Conditional assembly (cond.cpp). Each returns true when it read tokens past the
 // parser, so that the parser's lookahead must be dropped.

@@ -116,7 +116,7 @@ SymbolRecord* SymbolTable::DefineLabel(std::string_view name, uint16_t value) {
     }
   } else if (r) {
     if (r->flags & SYM_LABEL_P2) {
-      if (!(r->flags & SYM_ASSIGNED)) a_.diag.ReportMessage(1);
+      if (!(r->flags & SYM_ASSIGNED)) a_.diag.ReportMessage(Msg::kDuplicateLabel);
     } else {
       r->flags |= SYM_LABEL_P2;
     }
@@ -146,7 +146,7 @@ SymbolRecord* SymbolTable::AssignSymbol(std::string_view name, uint16_t value, b
   }
   if (!r) return nullptr;
   if (constant && (r->flags & SYM_ASSIGNED_P2)) {
-    a_.diag.ReportMessage(25);
+    a_.diag.ReportMessage(Msg::kStaticLabelRedefined);
     return nullptr;
   }
   r->flags |= SYM_ASSIGNED_P2;

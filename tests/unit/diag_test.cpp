@@ -39,44 +39,44 @@ TEST(MessageTable, EntriesAreAsPublished) {
 
 TEST_F(DiagTest, FirstPassShowsOnlyCritical) {
   a.state.pass_number = 0;
-  a.diag.ReportMessage(9);
-  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(Msg::kBadExpression);
+  a.diag.ReportMessage(Msg::kExtraStatements);
   EXPECT_EQ(a.diag.count(kFatal) + a.diag.count(kWarning), 0);
-  a.diag.ReportMessage(12);
+  a.diag.ReportMessage(Msg::kUnexpectedEof);
   EXPECT_EQ(a.diag.count(kCritical), 1);
   EXPECT_EQ(listing.str(), "Critical: [Critical 1] : line 1 : Unexpected EOF\n");
 }
 
 TEST_F(DiagTest, LevelAndSuppressionFilterBeforeCounting) {
   a.state.error_level = 2;
-  a.diag.ReportMessage(8);   // Comment
-  a.diag.ReportMessage(31);  // Warning
-  a.diag.ReportMessage(9);   // Fatal
+  a.diag.ReportMessage(Msg::kAssumingDestination1);   // Comment
+  a.diag.ReportMessage(Msg::kExtraStatements);  // Warning
+  a.diag.ReportMessage(Msg::kBadExpression);   // Fatal
   EXPECT_EQ(a.diag.count(kComment), 0);
   EXPECT_EQ(a.diag.count(kWarning), 0);
   EXPECT_EQ(a.diag.count(kFatal), 1);
   a.state.error_level = 0;
   EXPECT_TRUE(a.diag.SuppressMessage(63));
   EXPECT_TRUE(a.diag.SuppressMessage(63));
-  a.diag.ReportMessage(63);
-  a.diag.ReportMessage(0);
-  a.diag.ReportMessage(74);
+  a.diag.ReportMessage(Msg::kUndefinedSymbol);
+  a.diag.ReportMessage(static_cast<Msg>(0));
+  a.diag.ReportMessage(static_cast<Msg>(74));
   EXPECT_EQ(a.diag.count(kFatal), 1);
   EXPECT_EQ(a.diag.count(kComment), 0);
   EXPECT_FALSE(a.diag.SuppressMessage(0));
   EXPECT_FALSE(a.diag.SuppressMessage(74));
   a.state.error_level = 4;  // above every severity: nothing shows
-  a.diag.ReportMessage(12);
+  a.diag.ReportMessage(Msg::kUnexpectedEof);
   EXPECT_EQ(a.diag.count(kCritical), 0);
 }
 
 TEST_F(DiagTest, QueueWritesLinesUpToTheKeyInOrder) {
   a.listing.source_line_count = 0;
   a.listing.listing_line_number = 40;
-  a.diag.ReportMessage(31);
-  a.diag.ReportMessage(7);
+  a.diag.ReportMessage(Msg::kExtraStatements);
+  a.diag.ReportMessage(Msg::kMissingComma);
   a.listing.source_line_count = 1;
-  a.diag.ReportMessage(9);
+  a.diag.ReportMessage(Msg::kBadExpression);
   EXPECT_EQ(a.diag.FlushMessages(1), 2);
   EXPECT_EQ(listing.str(),
             "Warning: [Warning 1] : line 41 : Extra statements ignored\n"
@@ -89,8 +89,8 @@ TEST_F(DiagTest, QueueWritesLinesUpToTheKeyInOrder) {
 TEST_F(DiagTest, CriticalIsFlushedAtOnceAndIceNumbersMessageLines) {
   a.state.output_format = tok::ICE;
   a.listing.listing_line_number = 6;
-  a.diag.ReportMessage(31);
-  a.diag.ReportMessage(65);
+  a.diag.ReportMessage(Msg::kExtraStatements);
+  a.diag.ReportMessage(Msg::kUnresolvedInConditional);
   EXPECT_EQ(listing.str(),
             "0007: Warning: [Warning 1] : line 7 : Extra statements ignored\n"
             "0008: Critical: [Critical 1] : line 7 : Unresolved forward reference in conditional\n");
@@ -98,7 +98,7 @@ TEST_F(DiagTest, CriticalIsFlushedAtOnceAndIceNumbersMessageLines) {
 }
 
 TEST_F(DiagTest, ManyPendingLinesKeepTheirOrder) {
-  for (int i = 0; i < 30; ++i) a.diag.ReportMessage(31);
+  for (int i = 0; i < 30; ++i) a.diag.ReportMessage(Msg::kExtraStatements);
   EXPECT_EQ(a.diag.FlushMessages(1), 30);
   std::vector<std::string> lines = Lines(listing.str());
   ASSERT_EQ(lines.size(), 30u);
@@ -107,11 +107,11 @@ TEST_F(DiagTest, ManyPendingLinesKeepTheirOrder) {
 
 TEST_F(DiagTest, SummaryCountsAndPlurals) {
   a.state.error_level = 0;
-  a.diag.ReportMessage(9);
-  a.diag.ReportMessage(9);
-  a.diag.ReportMessage(65);
-  a.diag.ReportMessage(31);
-  a.diag.ReportMessage(8);
+  a.diag.ReportMessage(Msg::kBadExpression);
+  a.diag.ReportMessage(Msg::kBadExpression);
+  a.diag.ReportMessage(Msg::kUnresolvedInConditional);
+  a.diag.ReportMessage(Msg::kExtraStatements);
+  a.diag.ReportMessage(Msg::kAssumingDestination1);
   a.listing.source_line_count = 12;
   err.str("");  // the Critical line went to the console at once
   EXPECT_EQ(PrintSummary(a, 0.5), 34);
@@ -125,14 +125,14 @@ TEST_F(DiagTest, SummaryCountsAndPlurals) {
 }
 
 TEST_F(DiagTest, SummaryWithoutErrors) {
-  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(Msg::kExtraStatements);
   EXPECT_EQ(PrintSummary(a, 0), 31);
   EXPECT_EQ(err.str(), "0 lines compiled in 0.00 seconds\nNo errors were found by the assembler\n   1 Warning\n");
   std::ostringstream err2;
   Assembly b{out, err2};
   b.state.pass_number = 1;
   b.listing_stream = &listing;
-  b.diag.ReportMessage(9);
+  b.diag.ReportMessage(Msg::kBadExpression);
   PrintSummary(b, 0);
   EXPECT_NE(err2.str().find("1 error found by the parser\n   1 Fatal\n"), std::string::npos);
 }

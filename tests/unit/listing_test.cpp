@@ -98,7 +98,7 @@ TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
   l.ApplyListOption("N", 3);
   Line("A\n");
   a.state.error_level = 0;
-  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(Msg::kExtraStatements);
   Line("B\n");
   Line("C\n");
   EXPECT_EQ(lst.str(), Header(1) + "0001               A\n0002               B\n" +
@@ -110,7 +110,7 @@ TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
 TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
   a.state.output_format = tok::ICE;
   l.ListingInit();
-  a.diag.ReportMessage(31);
+  a.diag.ReportMessage(Msg::kExtraStatements);
   Line(std::string(70, 'z') + "\n", 1, 0x0C05);
   Line("B\n");
   EXPECT_EQ(lst.str(), "0001: 0000- 0C05  " + std::string(57, 'z') + "\n" +
