@@ -14,6 +14,7 @@
 
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
+#include "support/ascii.h"
 #include "support/format.h"
 #include "support/runstop.h"
 #include "symbols/symfiles.h"
@@ -73,7 +74,7 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
     throw RunStop{2};
   }
   std::string display = input->base;
-  for (char& c : display) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  UppercaseAscii(display);
   display += '.';
   display += input->ext ? *input->ext : std::string("ASM");
   a.state.current_file_name = display;

@@ -5,15 +5,14 @@
 
 #include "driver/cmdline.h"
 
-#include <strings.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <ostream>
 
 #include "driver/assembly.h"
 #include "input/numconv.h"
 #include "isa/models.h"
+#include "support/ascii.h"
 #include "support/format.h"
 #include "support/runstop.h"
 
@@ -60,7 +59,7 @@ void SelectFormat(Assembly& a, const std::string& word) {
       {"inhx8s", tok::INHX8S}, {"inhx16", tok::INHX16},
   };
   for (const FormatWord& f : kFormats) {
-    if (strcasecmp(f.keyword, word.c_str()) == 0) {
+    if (EqualNoCase(f.keyword, word)) {
       if (f.keyword[0] == 'v') a.err << "VEXA format is no longer supported, using INHX16\n";
       a.state.output_format = f.code;
       return;
@@ -77,7 +76,7 @@ void SelectProcessor(Assembly& a, const std::string& word) {
 }
 
 void SelectRadix(Assembly& a, const std::string& word) {
-  switch (std::toupper(static_cast<unsigned char>(word.empty() ? '\0' : word[0]))) {
+  switch (word.empty() ? '\0' : ToUpperAscii(word[0])) {
     case 'H': a.state.default_radix = tok::RADIX_HEX; return;
     case 'D': a.state.default_radix = tok::RADIX_DEC; return;
     case 'O': a.state.default_radix = tok::RADIX_OCT; return;
@@ -115,7 +114,7 @@ std::string ParseCommandLine(Assembly& a, const std::vector<std::string>& given)
     }
 
     char letter = arg.size() > 1 ? arg[1] : '\0';
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    switch (ToUpperAscii(letter)) {
       case 'F':
         a.state.options_given |= kFormatGiven;
         SelectFormat(a, next());
@@ -170,7 +169,7 @@ void DefineCommandLineSymbol(Assembly& a, const std::string& text) {
   if (equals == std::string::npos) Stop(a, "Bad command line symbol definition, ignored", 7);
   std::string name = text.substr(0, equals);
   std::string digits = text.substr(equals + 1);
-  char first = static_cast<char>(std::toupper(static_cast<unsigned char>(digits.empty() ? '\0' : digits[0])));
+  char first = digits.empty() ? '\0' : ToUpperAscii(digits[0]);
 
   int32_t value;
   switch (a.state.default_radix) {

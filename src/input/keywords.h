@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "input/tokens.h"
+#include "support/ascii.h"
 
 namespace vorax {
 
@@ -17,22 +18,6 @@ struct KeywordEntry {
   int16_t token;
   uint8_t overridable;   // 1: a macro definition may take the word over
 };
-
-// Compares two terminated strings, folding only a..z to upper case where the characters
-// differ; the first differing pair decides as unsigned 8-bit codes (a prefix is smaller).
-constexpr int CompareNoCase(const char* left, const char* right) {
-  for (;; ++left, ++right) {
-    unsigned char l = static_cast<unsigned char>(*left);
-    unsigned char r = static_cast<unsigned char>(*right);
-    if (l == r) {
-      if (l == 0) return 0;
-      continue;
-    }
-    if (l >= 'a' && l <= 'z') l = static_cast<unsigned char>(l - 'a' + 'A');
-    if (r >= 'a' && r <= 'z') r = static_cast<unsigned char>(r - 'a' + 'A');
-    if (l != r) return l - r;
-  }
-}
 
 inline constexpr size_t kOptionWordCount = 27;
 inline constexpr size_t kStatementWordCount = 85;

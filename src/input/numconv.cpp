@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "driver/assembly.h"
+#include "support/ascii.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -30,7 +31,7 @@ int DigitValue(char c) {
 int32_t Convert(Assembly& a, char* text, const Radix& radix) {
   uint32_t value = 0;
   for (char* p = text; *p; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    *p = ToUpperAscii(*p);
     if (std::strchr(radix.end_letters, *p)) break;
     int digit = DigitValue(*p);
     if (digit >= radix.base) {

@@ -40,6 +40,7 @@
 #include "driver/assembly.h"
 #include "input/numconv.h"
 #include "input/tokens.h"
+#include "support/ascii.h"
 #include "support/runstop.h"
 
 namespace vorax {
@@ -336,8 +337,7 @@ int16_t Scanner::PlainDigits() {
   char* text = Digits(0, 0);
   // Inside a LIST option list plain digits are decimal, whatever the radix.
   if (a_.listing.line_flags & LF_OPTION_WORDS) return Number(PlainDecimal(text));
-  char last = text[match_length_ - 1];
-  if (last >= 'a' && last <= 'z') last = static_cast<char>(last - 'a' + 'A');
+  char last = ToUpperAscii(text[match_length_ - 1]);
   switch (a_.state.default_radix) {
     case tok::RADIX_DEC:
       return Number(last == 'B' ? ConvertBinary(a_, text) : ConvertDecimal(a_, text));
@@ -387,9 +387,7 @@ bool Scanner::RestOfLineHasMacro() const {
   for (; limit_ - p >= kLength; ++p) {
     ptrdiff_t i = 0;
     for (; i < kLength; ++i) {
-      unsigned char c = p[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-      if (c != static_cast<unsigned char>(kWord[i])) break;
+      if (ToUpperAscii(static_cast<char>(p[i])) != kWord[i]) break;
     }
     if (i == kLength) return true;
   }

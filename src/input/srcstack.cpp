@@ -12,12 +12,12 @@
 
 #include "input/srcstack.h"
 
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
 
 #include "driver/assembly.h"
+#include "support/ascii.h"
 #include "support/runstop.h"
 
 namespace vorax {
@@ -36,7 +36,7 @@ bool SourceStack::PushSourceFile(const std::string& name) {
   saved_.push_back({current_, a_.state.current_file_name, file_line});
   file_line = 0;
   std::string upper = name.substr(0, 255);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  UppercaseAscii(upper);
   a_.state.current_file_name = upper;
   return true;
 }

@@ -1,10 +1,9 @@
 #include "isa/models.h"
 
-#include <strings.h>
-
 #include <array>
 
 #include "input/tokens.h"
+#include "support/ascii.h"
 
 namespace vorax {
 namespace {
@@ -31,7 +30,7 @@ const ProcessorModel* FindModel(int16_t code) {
 
 const ProcessorModel* FindModelByKeyword(const char* text) {
   for (const ProcessorModel& m : kModels) {
-    if (strcasecmp(m.keyword, text) == 0) return &m;
+    if (CompareNoCase(m.keyword, text) == 0) return &m;
   }
   return nullptr;
 }

@@ -7,7 +7,6 @@
 
 #include "listing/list.h"
 
-#include <strings.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +16,7 @@
 
 #include "driver/assembly.h"
 #include "isa/models.h"
+#include "support/ascii.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -217,7 +217,7 @@ constexpr ListOption kListOptions[] = {
 
 int Listing::FindListOption(const char* name) {
   for (const ListOption& option : kListOptions) {
-    if (strcasecmp(option.name, name) == 0) return option.code;
+    if (CompareNoCase(option.name, name) == 0) return option.code;
   }
   return -1;
 }

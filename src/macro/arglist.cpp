@@ -1,72 +1,50 @@
 #include "macro/arglist.h"
 
+#include <utility>
+
 namespace vorax {
 namespace {
-
-std::unique_ptr<ArgNode> MakeNode(uint16_t kind) {
-  auto node = std::make_unique<ArgNode>();
-  node->kind = kind;
-  return node;
-}
 
 int32_t Low16(int32_t number) { return number & 0xFFFF; }
 
 }  // namespace
 
-void ArgList::Add(bool prepend, std::unique_ptr<ArgNode> node) {
-  if (prepend || !first_) {
-    node->next = std::move(first_);
-    first_ = std::move(node);
-    return;
+void ArgList::Add(bool prepend, ArgValue item) {
+  if (prepend && next_ > 0) {
+    // The items before next_ have been read: the slot just before the unread ones
+    // takes the new item, which is then the next one read.
+    items_[--next_] = std::move(item);
+  } else if (prepend) {
+    items_.push_front(std::move(item));
+  } else {
+    items_.push_back(std::move(item));
   }
-  ArgNode* last = first_.get();
-  while (last->next) last = last->next.get();
-  last->next = std::move(node);
 }
 
 void ArgList::AddText(bool prepend, const std::string& text) {
-  auto node = MakeNode(ARG_TEXT);
-  node->text = text;
-  Add(prepend, std::move(node));
+  Add(prepend, {ARG_TEXT, -1, text});
 }
 
 void ArgList::AddNumber(bool prepend, int32_t number) {
-  auto node = MakeNode(ARG_NUMBER);
-  node->value = Low16(number);
-  Add(prepend, std::move(node));
+  Add(prepend, {ARG_NUMBER, Low16(number), std::string()});
 }
 
 void ArgList::AddNamedNumber(bool prepend, const std::string& name, int32_t number) {
-  auto node = MakeNode(ARG_NAMED_NUMBER);
-  node->text = name;
-  node->value = Low16(number);
-  Add(prepend, std::move(node));
+  Add(prepend, {ARG_NAMED_NUMBER, Low16(number), name});
 }
 
-void ArgList::AddNamedText(bool prepend, const std::string& name, const std::string& text) {
-  auto node = MakeNode(ARG_NAMED_TEXT);
-  node->text = name;
-  node->text2 = text;
-  Add(prepend, std::move(node));
+void ArgList::AddNamedText(bool prepend, const std::string& name) {
+  Add(prepend, {ARG_NAMED_TEXT, -1, name});
 }
 
 ArgValue ArgList::NextArg() {
-  for (ArgNode* node = first_.get(); node; node = node->next.get()) {
-    if (node->consumed) continue;
-    node->consumed = true;
-    ArgValue v;
-    v.kind = node->kind;
-    v.value = node->value;
-    v.text = node->text;
-    v.text2 = node->text2;
-    return v;
-  }
-  return {};
+  if (next_ == items_.size()) return {};
+  return items_[next_++];
 }
 
 void ArgList::FreeArgList() {
-  // Unlinked one by one so that a long list does not recurse in the destructors.
-  while (first_) first_ = std::move(first_->next);
+  items_.clear();
+  next_ = 0;
 }
 
 }  // namespace vorax

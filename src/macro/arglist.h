@@ -1,9 +1,10 @@
-// Argument lists: typed nodes that carry the operands of DATA, LIST, MACRO, LOCAL and
+// Argument lists: typed items that carry the operands of DATA, LIST, MACRO, LOCAL and
 // macro calls from where they are parsed to where they are used.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 
 namespace vorax {
@@ -15,46 +16,35 @@ enum : uint16_t {
   ARG_NAMED_TEXT = 260,
 };
 
-struct ArgNode {
-  std::string text;
-  std::string text2;
-  uint16_t kind = 0;
-  int32_t value = -1;  // the number, kept as its low 16 bits (zero-extended)
-  bool consumed = false;
-  std::unique_ptr<ArgNode> next;
-};
-
-// What NextArg hands out.
+// One item, as NextArg hands it out.
 struct ArgValue {
-  uint16_t kind = 0;  // 0 when every node has been read
-  int32_t value = -1;
-  std::string text;
-  std::string text2;
+  uint16_t kind = 0;   // 0 when every item has been read
+  int32_t value = -1;  // a number, kept as its low 16 bits (zero-extended)
+  std::string text;    // the text, or the option name of a named item
 };
 
+// Items are added at either end and read once each, front to back, in constant time.
+// An item prepended after reading has begun is the next one read.
 class ArgList {
  public:
-  ArgList() = default;
-  ArgList(const ArgList&) = delete;
-  ArgList& operator=(const ArgList&) = delete;
-  ~ArgList() { FreeArgList(); }
-
-  // Adds a node at the front (prepend) or the end.
+  // Adds an item at the front (prepend) or the end.
   void AddText(bool prepend, const std::string& text);
   void AddNumber(bool prepend, int32_t number);
   void AddNamedNumber(bool prepend, const std::string& name, int32_t number);
-  void AddNamedText(bool prepend, const std::string& name, const std::string& text);
+  // A named option whose value is a text: only the name is kept, nothing reads the text.
+  void AddNamedText(bool prepend, const std::string& name);
 
-  // Returns the first node not read yet and marks it read; kind 0 when none is left.
+  // Returns the first item not read yet and marks it read; kind 0 when none is left.
   ArgValue NextArg();
-  // Frees every node.
+  // Drops every item.
   void FreeArgList();
-  bool empty() const { return first_ == nullptr; }
+  bool empty() const { return items_.empty(); }
 
  private:
-  void Add(bool prepend, std::unique_ptr<ArgNode> node);
+  void Add(bool prepend, ArgValue item);
 
-  std::unique_ptr<ArgNode> first_;
+  std::deque<ArgValue> items_;
+  size_t next_ = 0;  // the first item not read yet
 };
 
 }  // namespace vorax

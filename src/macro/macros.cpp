@@ -141,7 +141,7 @@ int MacroProcessor::SetMacroArgDef(ArgList& names) {
       a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
       return 0;
     }
-    list.insert(list.begin(), ParamDef{arg.text, 0, std::string(), 0});
+    list.insert(list.begin(), ParamDef{arg.text, std::string(), 0});
   }
   return 1;
 }
@@ -309,7 +309,6 @@ void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
       param.bound = 1;
     } else {
       // Left unbound: the parameter's name stands for the empty text.
-      param.number = 0;
       param.text.clear();
       a_.diag.ReportMessage(Msg::kBadMacroArgument);
     }

@@ -20,7 +20,6 @@ inline constexpr size_t MAX_EXPANSION_DEPTH = 99;
 
 struct ParamDef {
   std::string name;
-  uint16_t number = 0;  // not used for text bindings; 0
   std::string text;     // the bound argument text; empty while unbound
   uint16_t bound = 0;   // 1 while an active expansion has bound it to a text
 };

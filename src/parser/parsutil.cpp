@@ -178,7 +178,7 @@ void AddListOptionNumber(Assembly& a, int32_t value) {
 }
 
 void AddListOptionText(Assembly& a) {
-  a.parse.statement_args.AddNamedText(false, a.parse.option_name, a.scanner.token_text);
+  a.parse.statement_args.AddNamedText(false, a.parse.option_name);
 }
 
 void CheckFileNamePart(Assembly& a, size_t limit, Msg message) {

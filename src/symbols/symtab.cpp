@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "driver/assembly.h"
+#include "support/ascii.h"
 #include "support/runstop.h"
 
 namespace vorax {
@@ -18,9 +19,7 @@ namespace {
 
 std::string Folded(std::string_view name) {
   std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  UppercaseAscii(out);
   return out;
 }
 
@@ -51,10 +50,7 @@ SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) c
   char buffer[64];
   auto found = folded_.end();
   if (name.size() <= sizeof buffer) {
-    for (size_t i = 0; i < name.size(); ++i) {
-      char c = name[i];
-      buffer[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (size_t i = 0; i < name.size(); ++i) buffer[i] = ToUpperAscii(name[i]);
     found = folded_.find(std::string_view(buffer, name.size()));
   } else {
     found = folded_.find(Folded(name));

@@ -29,7 +29,7 @@ enum : uint16_t {
 };
 
 // InsertSymbol results.
-enum : uint16_t { kInserted = 0, kOutOfMemory = 0x1000, kAlreadyDefined = 0x2000 };
+enum : uint16_t { kInserted = 0, kAlreadyDefined = 0x2000 };
 
 struct ReferenceRecord {
   uint16_t line;     // source_line_count + 1 at the reference

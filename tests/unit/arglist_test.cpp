@@ -1,4 +1,4 @@
-// Argument lists: order of appending and prepending, reading each node once, the
+// Argument lists: order of appending and prepending, reading each item once, the
 // fields each kind carries, and numbers kept as their low 16 bits.
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(ArgList, KindsCarryTheirFieldsAndNumbersKeepLow16Bits) {
   list.AddNumber(false, 70000);
   list.AddNumber(false, -1);
   list.AddNamedNumber(false, "N", 0x12345);
-  list.AddNamedText(false, "F", "name");
+  list.AddNamedText(false, "F");
   list.AddText(false, "text");
 
   ArgValue v = list.NextArg();
@@ -71,7 +71,6 @@ TEST(ArgList, KindsCarryTheirFieldsAndNumbersKeepLow16Bits) {
   v = list.NextArg();
   EXPECT_EQ(v.kind, ARG_NAMED_TEXT);
   EXPECT_EQ(v.text, "F");
-  EXPECT_EQ(v.text2, "name");
   v = list.NextArg();
   EXPECT_EQ(v.kind, ARG_TEXT);
   EXPECT_EQ(v.text, "text");
