@@ -58,6 +58,7 @@
 #include <initializer_list>
 
 #include "driver/assembly.h"
+#include "input/tokens.h"
 #include "isa/statements.h"
 #include "isa/syntax.h"
 #include "parser/directives.h"
@@ -78,7 +79,12 @@ using namespace vorax;
 %expect 8
 %expect-rr 0
 
-/* Instruction mnemonics and pseudo-instructions. */
+/* The terminals and their codes. They are the codes of vorax::tok as well (the build
+   writes grammar_tokens.h from these lines; input/tokens.h), which the scanner, the
+   keyword tables and the run state use. Every terminal has its code here. */
+
+/* Instruction mnemonics and pseudo-instructions: the scanner's codes, which yylex
+   turns into the terminals of their operand classes. */
 %token NOP 257 CLRW 258 OPTION 259 SLEEP 260 CLRWDT 261 SETLAT 262
 %token RETURN 263 RETFIE 264 MOVWF 265 CLRF 266 TRIS 267 RETLW 268
 %token CALL 269 GOTO 270 MOVLW 271 IORLW 272 ANDLW 273 XORLW 274
@@ -102,10 +108,12 @@ using namespace vorax;
 %token MACRO 334 MACRO_NAME 335 ORG 336 PAGE 337 RES 338 SET 339
 %token SPAC 340 SUBTITL 341 TITLE 342 ZERO 343
 
-/* Option words of LIST. */
+/* Option words of LIST. Processor models (also the values of processor_model). */
 %token TZK10 344 TZK11 345 TZK20 346 TZK30 347 TZK31 348
 %token TZK40 350 TZK41 351 TZK42 352
+/* Object formats (also the values of output_format) and the symbol-file format. */
 %token VEXA 353 ICE 354 INHX8S 355 INHX8M 356 INHX16 357 VEXB 358
+/* Option values. */
 %token ON 397 OFF 398 RADIX_OCT 400 RADIX_HEX 401 RADIX_DEC 402
 
 /* Values, names, operators and the end of a line. */
@@ -444,6 +452,10 @@ static constexpr auto kMnemonicClass = [] {
 }();
 static_assert(std::find(kMnemonicClass.begin(), kMnemonicClass.end(), 0) == kMnemonicClass.end(),
               "every mnemonic belongs to an operand class");
+
+/* The codes of the other terminals come from the %token lines above (grammar_tokens.h);
+   these two are byacc's own. */
+static_assert(vorax::tok::END_OF_INPUT == 0 && vorax::tok::ERROR == YYERRCODE);
 
 /* The scanner's tokens; a negative code counts as the end of input. A mnemonic becomes
    the terminal of its operand class, with its own code as the value; every other
