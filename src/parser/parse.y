@@ -6,17 +6,22 @@
  * are kept to a call or two of the helper units (parsutil, expr, the directives and
  * the instruction statements), so this file reads as the grammar.
  *
- * How tokens and actions meet. The scanner gives every terminal the value 0 and leaves
- * the data of the latest token beside the stream: token_value for a NUMBER, token_text
- * for an IDENT or STRING. An action reads them at the reduction that consumes the
- * token, which works because each state entered by NUMBER, IDENT or STRING has a
- * single reduction and no shift: the engine takes such a reduction without fetching a
- * lookahead. The only place that looks one token further is a LIST option value that
- * is a name, where a "." chooses a file name; a "." leaves token_text alone. The states
- * after MACRO_NAME, after ELSE and after the error token of IF reduce at once as well,
- * so the macro-call reader and the conditional skipper start with the very next token;
- * actions that read tokens with the scanner themselves drop the parser's lookahead
- * (yyclearin).
+ * How tokens and actions meet. A mnemonic reaches the parser as the terminal of its
+ * operand class, with its own token code as the value (yylex, at the end); every other
+ * terminal has the value 0. The scanner leaves the data of the latest token beside the
+ * stream: token_value for a NUMBER, token_text for an IDENT or STRING. An action reads
+ * them at the reduction that consumes the token, which works because each state
+ * entered by NUMBER, IDENT or STRING has a single reduction and no shift: the engine
+ * takes such a reduction without fetching a lookahead. The only place that looks one
+ * token further is a LIST option value that is a name, where a "." chooses a file
+ * name; a "." leaves token_text alone. The states after MACRO_NAME, after ELSE and
+ * after the error token of IF reduce at once as well, so the macro-call reader and the
+ * conditional skipper start with the very next token; actions that read tokens with
+ * the scanner themselves drop the parser's lookahead (yyclearin).
+ *
+ * The mnemonics of one operand class share one rule group and so one set of states,
+ * the very states that a group of its own gives each of them: where an error is found,
+ * which error form takes it and how the line recovers are the same for all of them.
  *
  * The engine is byacc's, with these settings and one addition:
  *  - the stack holds at most 200 entries; when a push would need more, the parse stops
@@ -44,12 +49,16 @@
  */
 
 %{
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "driver/assembly.h"
+#include "input/tokens.h"
 #include "isa/statements.h"
 #include "isa/syntax.h"
 #include "parser/directives.h"
@@ -70,7 +79,12 @@ using namespace vorax;
 %expect 8
 %expect-rr 0
 
-/* Instruction mnemonics and pseudo-instructions. */
+/* The terminals and their codes. They are the codes of vorax::tok as well (the build
+   writes grammar_tokens.h from these lines; input/tokens.h), which the scanner, the
+   keyword tables and the run state use. Every terminal has its code here. */
+
+/* Instruction mnemonics and pseudo-instructions: the scanner's codes, which yylex
+   turns into the terminals of their operand classes. */
 %token NOP 257 CLRW 258 OPTION 259 SLEEP 260 CLRWDT 261 SETLAT 262
 %token RETURN 263 RETFIE 264 MOVWF 265 CLRF 266 TRIS 267 RETLW 268
 %token CALL 269 GOTO 270 MOVLW 271 IORLW 272 ANDLW 273 XORLW 274
@@ -83,16 +97,23 @@ using namespace vorax;
 %token SUBCF 311 ADDDCF 312 SUBDCF 313 B 314 BC 315 BNC 316
 %token BDC 317 BNDC 318 BZ 319 BNZ 320 LCALL 321
 
+/* The terminals the parser sees in place of the mnemonics, one per operand class
+   (yylex); never produced by the scanner. */
+%token IMPLICIT_MNEMONIC 404 FILE_REG_MNEMONIC 405 LITERAL_MNEMONIC 406
+%token ADDRESS_MNEMONIC 407 BYTE_MNEMONIC 408 BIT_MNEMONIC 409
+
 /* Directives and the macro statements; 324 is declared but never produced. */
 %token DATA 322 ELSE 323 UNUSED_324 324 END 325 ENDIF 326 ENDM 327
 %token EQU 328 EXITM 329 IF 330 INCLUDE 331 LIST 332 LOCAL 333
 %token MACRO 334 MACRO_NAME 335 ORG 336 PAGE 337 RES 338 SET 339
 %token SPAC 340 SUBTITL 341 TITLE 342 ZERO 343
 
-/* Option words of LIST. */
+/* Option words of LIST. Processor models (also the values of processor_model). */
 %token TZK10 344 TZK11 345 TZK20 346 TZK30 347 TZK31 348
 %token TZK40 350 TZK41 351 TZK42 352
+/* Object formats (also the values of output_format) and the symbol-file format. */
 %token VEXA 353 ICE 354 INHX8S 355 INHX8M 356 INHX16 357 VEXB 358
+/* Option values. */
 %token ON 397 OFF 398 RADIX_OCT 400 RADIX_HEX 401 RADIX_DEC 402
 
 /* Values, names, operators and the end of a line. */
@@ -263,379 +284,56 @@ file_name
     : IDENT file_name_start PERIOD IDENT  { CheckFileNamePart(a, 3, Msg::kExtensionTruncated); }
     ;
 
-/* Instructions (the statement forms with the error token are their error forms). */
+/* Instructions. Each operand class has one terminal (yylex gives it in place of the
+   mnemonic, with the mnemonic's token code as its value, $1) and one rule group; the
+   forms with the error token are the class's error forms. What sets the mnemonics of a
+   class apart (the words they emit, their operand checks, the message for a missing
+   operand, how they are listed) is the statement functions' business. */
 
 statement
     : directive
     | macro_statement
     | implicit_instruction
-    | movwf_statement
-    | clrf_statement
-    | tris_statement
-    | tstf_statement
-    | movfw_statement
-    | retlw_statement
-    | movlw_statement
-    | iorlw_statement
-    | andlw_statement
-    | xorlw_statement
-    | addlw_statement
-    | sublw_statement
-    | setlat_statement
-    | call_statement
-    | goto_statement
-    | lcall_statement
-    | b_statement
-    | bc_statement
-    | bnc_statement
-    | bdc_statement
-    | bndc_statement
-    | bz_statement
-    | bnz_statement
-    | subwf_statement
-    | decf_statement
-    | iorwf_statement
-    | andwf_statement
-    | xorwf_statement
-    | addwf_statement
-    | movf_statement
-    | comf_statement
-    | incf_statement
-    | decfsz_statement
-    | rrf_statement
-    | rlf_statement
-    | swapf_statement
-    | incfsz_statement
-    | negf_statement
-    | addcf_statement
-    | subcf_statement
-    | adddcf_statement
-    | subdcf_statement
-    | bcf_statement
-    | bsf_statement
-    | btfsc_statement
-    | btfss_statement
+    | file_reg_statement
+    | literal_statement
+    | address_statement
+    | byte_statement
+    | bit_statement
     ;
 
 implicit_instruction
-    : NOP     { ImplicitStatement(a, NOP); }
-    | CLRW    { ImplicitStatement(a, CLRW); }
-    | OPTION  { ImplicitStatement(a, OPTION); }
-    | SLEEP   { ImplicitStatement(a, SLEEP); }
-    | CLRWDT  { ImplicitStatement(a, CLRWDT); }
-    | RETURN  { ImplicitStatement(a, RETURN); }
-    | RETFIE  { ImplicitStatement(a, RETFIE); }
-    | CLRC    { ImplicitStatement(a, CLRC); }
-    | SETC    { ImplicitStatement(a, SETC); }
-    | CLRDC   { ImplicitStatement(a, CLRDC); }
-    | SETDC   { ImplicitStatement(a, SETDC); }
-    | CLRZ    { ImplicitStatement(a, CLRZ); }
-    | SETZ    { ImplicitStatement(a, SETZ); }
-    | SKPC    { ImplicitStatement(a, SKPC); }
-    | SKPNC   { ImplicitStatement(a, SKPNC); }
-    | SKPDC   { ImplicitStatement(a, SKPDC); }
-    | SKPNDC  { ImplicitStatement(a, SKPNDC); }
-    | SKPZ    { ImplicitStatement(a, SKPZ); }
-    | SKPNZ   { ImplicitStatement(a, SKPNZ); }
+    : IMPLICIT_MNEMONIC               { ImplicitStatement(a, $1); }
     ;
 
-movwf_statement
-    : MOVWF file_reg  { FileRegStatement(a, MOVWF, $2, true); }
-    | MOVWF error     { FileRegStatement(a, MOVWF, 0, false); }
+file_reg_statement
+    : FILE_REG_MNEMONIC file_reg      { FileRegStatement(a, $1, $2, true); }
+    | FILE_REG_MNEMONIC error         { FileRegStatement(a, $1, 0, false); }
     ;
 
-clrf_statement
-    : CLRF file_reg  { FileRegStatement(a, CLRF, $2, true); }
-    | CLRF error     { FileRegStatement(a, CLRF, 0, false); }
+literal_statement
+    : LITERAL_MNEMONIC expr           { LiteralStatement(a, $1, $2, true); }
+    | LITERAL_MNEMONIC error          { LiteralStatement(a, $1, 0, false); }
     ;
 
-tris_statement
-    : TRIS file_reg  { FileRegStatement(a, TRIS, $2, true); }
-    | TRIS error     { FileRegStatement(a, TRIS, 0, false); }
+address_statement
+    : ADDRESS_MNEMONIC address        { AddressStatement(a, $1, $2, true); }
+    | ADDRESS_MNEMONIC error          { AddressStatement(a, $1, 0, false); }
     ;
 
-tstf_statement
-    : TSTF file_reg  { FileRegStatement(a, TSTF, $2, true); }
-    | TSTF error     { FileRegStatement(a, TSTF, 0, false); }
+byte_statement
+    : BYTE_MNEMONIC file_reg COMMA destination  { ByteStatement(a, $1, OperandForm::kFull, $2, $4); }
+    | BYTE_MNEMONIC error COMMA destination     { ByteStatement(a, $1, OperandForm::kMissingFirst, 0, $4); }
+    | BYTE_MNEMONIC file_reg error              { yyerrok; ByteStatement(a, $1, OperandForm::kMissingComma, $2, 0); }
+    | BYTE_MNEMONIC file_reg COMMA error        { ByteStatement(a, $1, OperandForm::kMissingSecond, $2, 0); }
+    | BYTE_MNEMONIC error                       { ByteStatement(a, $1, OperandForm::kError, 0, 0); }
     ;
 
-movfw_statement
-    : MOVFW file_reg  { FileRegStatement(a, MOVFW, $2, true); }
-    | MOVFW error     { FileRegStatement(a, MOVFW, 0, false); }
-    ;
-
-retlw_statement
-    : RETLW expr   { LiteralStatement(a, RETLW, $2, true); }
-    | RETLW error  { LiteralStatement(a, RETLW, 0, false); }
-    ;
-
-movlw_statement
-    : MOVLW expr   { LiteralStatement(a, MOVLW, $2, true); }
-    | MOVLW error  { LiteralStatement(a, MOVLW, 0, false); }
-    ;
-
-iorlw_statement
-    : IORLW expr   { LiteralStatement(a, IORLW, $2, true); }
-    | IORLW error  { LiteralStatement(a, IORLW, 0, false); }
-    ;
-
-andlw_statement
-    : ANDLW expr   { LiteralStatement(a, ANDLW, $2, true); }
-    | ANDLW error  { LiteralStatement(a, ANDLW, 0, false); }
-    ;
-
-xorlw_statement
-    : XORLW expr   { LiteralStatement(a, XORLW, $2, true); }
-    | XORLW error  { LiteralStatement(a, XORLW, 0, false); }
-    ;
-
-addlw_statement
-    : ADDLW expr   { LiteralStatement(a, ADDLW, $2, true); }
-    | ADDLW error  { LiteralStatement(a, ADDLW, 0, false); }
-    ;
-
-sublw_statement
-    : SUBLW expr   { LiteralStatement(a, SUBLW, $2, true); }
-    | SUBLW error  { LiteralStatement(a, SUBLW, 0, false); }
-    ;
-
-setlat_statement
-    : SETLAT expr   { LiteralStatement(a, SETLAT, $2, true); }
-    | SETLAT error  { LiteralStatement(a, SETLAT, 0, false); }
-    ;
-
-call_statement
-    : CALL address  { AddressStatement(a, CALL, $2, true); }
-    | CALL error    { AddressStatement(a, CALL, 0, false); }
-    ;
-
-goto_statement
-    : GOTO address  { AddressStatement(a, GOTO, $2, true); }
-    | GOTO error    { AddressStatement(a, GOTO, 0, false); }
-    ;
-
-lcall_statement
-    : LCALL address  { AddressStatement(a, LCALL, $2, true); }
-    | LCALL error    { AddressStatement(a, LCALL, 0, false); }
-    ;
-
-b_statement
-    : B address  { AddressStatement(a, B, $2, true); }
-    | B error    { AddressStatement(a, B, 0, false); }
-    ;
-
-bc_statement
-    : BC address  { AddressStatement(a, BC, $2, true); }
-    | BC error    { AddressStatement(a, BC, 0, false); }
-    ;
-
-bnc_statement
-    : BNC address  { AddressStatement(a, BNC, $2, true); }
-    | BNC error    { AddressStatement(a, BNC, 0, false); }
-    ;
-
-bdc_statement
-    : BDC address  { AddressStatement(a, BDC, $2, true); }
-    | BDC error    { AddressStatement(a, BDC, 0, false); }
-    ;
-
-bndc_statement
-    : BNDC address  { AddressStatement(a, BNDC, $2, true); }
-    | BNDC error    { AddressStatement(a, BNDC, 0, false); }
-    ;
-
-bz_statement
-    : BZ address  { AddressStatement(a, BZ, $2, true); }
-    | BZ error    { AddressStatement(a, BZ, 0, false); }
-    ;
-
-bnz_statement
-    : BNZ address  { AddressStatement(a, BNZ, $2, true); }
-    | BNZ error    { AddressStatement(a, BNZ, 0, false); }
-    ;
-
-subwf_statement
-    : SUBWF file_reg COMMA destination  { ByteStatement(a, SUBWF, OperandForm::kFull, $2, $4); }
-    | SUBWF error COMMA destination     { ByteStatement(a, SUBWF, OperandForm::kMissingFirst, 0, $4); }
-    | SUBWF file_reg error              { yyerrok; ByteStatement(a, SUBWF, OperandForm::kMissingComma, $2, 0); }
-    | SUBWF file_reg COMMA error        { ByteStatement(a, SUBWF, OperandForm::kMissingSecond, $2, 0); }
-    | SUBWF error                       { ByteStatement(a, SUBWF, OperandForm::kError, 0, 0); }
-    ;
-
-decf_statement
-    : DECF file_reg COMMA destination  { ByteStatement(a, DECF, OperandForm::kFull, $2, $4); }
-    | DECF error COMMA destination     { ByteStatement(a, DECF, OperandForm::kMissingFirst, 0, $4); }
-    | DECF file_reg error              { yyerrok; ByteStatement(a, DECF, OperandForm::kMissingComma, $2, 0); }
-    | DECF file_reg COMMA error        { ByteStatement(a, DECF, OperandForm::kMissingSecond, $2, 0); }
-    | DECF error                       { ByteStatement(a, DECF, OperandForm::kError, 0, 0); }
-    ;
-
-iorwf_statement
-    : IORWF file_reg COMMA destination  { ByteStatement(a, IORWF, OperandForm::kFull, $2, $4); }
-    | IORWF error COMMA destination     { ByteStatement(a, IORWF, OperandForm::kMissingFirst, 0, $4); }
-    | IORWF file_reg error              { yyerrok; ByteStatement(a, IORWF, OperandForm::kMissingComma, $2, 0); }
-    | IORWF file_reg COMMA error        { ByteStatement(a, IORWF, OperandForm::kMissingSecond, $2, 0); }
-    | IORWF error                       { ByteStatement(a, IORWF, OperandForm::kError, 0, 0); }
-    ;
-
-andwf_statement
-    : ANDWF file_reg COMMA destination  { ByteStatement(a, ANDWF, OperandForm::kFull, $2, $4); }
-    | ANDWF error COMMA destination     { ByteStatement(a, ANDWF, OperandForm::kMissingFirst, 0, $4); }
-    | ANDWF file_reg error              { yyerrok; ByteStatement(a, ANDWF, OperandForm::kMissingComma, $2, 0); }
-    | ANDWF file_reg COMMA error        { ByteStatement(a, ANDWF, OperandForm::kMissingSecond, $2, 0); }
-    | ANDWF error                       { ByteStatement(a, ANDWF, OperandForm::kError, 0, 0); }
-    ;
-
-xorwf_statement
-    : XORWF file_reg COMMA destination  { ByteStatement(a, XORWF, OperandForm::kFull, $2, $4); }
-    | XORWF error COMMA destination     { ByteStatement(a, XORWF, OperandForm::kMissingFirst, 0, $4); }
-    | XORWF file_reg error              { yyerrok; ByteStatement(a, XORWF, OperandForm::kMissingComma, $2, 0); }
-    | XORWF file_reg COMMA error        { ByteStatement(a, XORWF, OperandForm::kMissingSecond, $2, 0); }
-    | XORWF error                       { ByteStatement(a, XORWF, OperandForm::kError, 0, 0); }
-    ;
-
-addwf_statement
-    : ADDWF file_reg COMMA destination  { ByteStatement(a, ADDWF, OperandForm::kFull, $2, $4); }
-    | ADDWF error COMMA destination     { ByteStatement(a, ADDWF, OperandForm::kMissingFirst, 0, $4); }
-    | ADDWF file_reg error              { yyerrok; ByteStatement(a, ADDWF, OperandForm::kMissingComma, $2, 0); }
-    | ADDWF file_reg COMMA error        { ByteStatement(a, ADDWF, OperandForm::kMissingSecond, $2, 0); }
-    | ADDWF error                       { ByteStatement(a, ADDWF, OperandForm::kError, 0, 0); }
-    ;
-
-movf_statement
-    : MOVF file_reg COMMA destination  { ByteStatement(a, MOVF, OperandForm::kFull, $2, $4); }
-    | MOVF error COMMA destination     { ByteStatement(a, MOVF, OperandForm::kMissingFirst, 0, $4); }
-    | MOVF file_reg error              { yyerrok; ByteStatement(a, MOVF, OperandForm::kMissingComma, $2, 0); }
-    | MOVF file_reg COMMA error        { ByteStatement(a, MOVF, OperandForm::kMissingSecond, $2, 0); }
-    | MOVF error                       { ByteStatement(a, MOVF, OperandForm::kError, 0, 0); }
-    ;
-
-comf_statement
-    : COMF file_reg COMMA destination  { ByteStatement(a, COMF, OperandForm::kFull, $2, $4); }
-    | COMF error COMMA destination     { ByteStatement(a, COMF, OperandForm::kMissingFirst, 0, $4); }
-    | COMF file_reg error              { yyerrok; ByteStatement(a, COMF, OperandForm::kMissingComma, $2, 0); }
-    | COMF file_reg COMMA error        { ByteStatement(a, COMF, OperandForm::kMissingSecond, $2, 0); }
-    | COMF error                       { ByteStatement(a, COMF, OperandForm::kError, 0, 0); }
-    ;
-
-incf_statement
-    : INCF file_reg COMMA destination  { ByteStatement(a, INCF, OperandForm::kFull, $2, $4); }
-    | INCF error COMMA destination     { ByteStatement(a, INCF, OperandForm::kMissingFirst, 0, $4); }
-    | INCF file_reg error              { yyerrok; ByteStatement(a, INCF, OperandForm::kMissingComma, $2, 0); }
-    | INCF file_reg COMMA error        { ByteStatement(a, INCF, OperandForm::kMissingSecond, $2, 0); }
-    | INCF error                       { ByteStatement(a, INCF, OperandForm::kError, 0, 0); }
-    ;
-
-decfsz_statement
-    : DECFSZ file_reg COMMA destination  { ByteStatement(a, DECFSZ, OperandForm::kFull, $2, $4); }
-    | DECFSZ error COMMA destination     { ByteStatement(a, DECFSZ, OperandForm::kMissingFirst, 0, $4); }
-    | DECFSZ file_reg error              { yyerrok; ByteStatement(a, DECFSZ, OperandForm::kMissingComma, $2, 0); }
-    | DECFSZ file_reg COMMA error        { ByteStatement(a, DECFSZ, OperandForm::kMissingSecond, $2, 0); }
-    | DECFSZ error                       { ByteStatement(a, DECFSZ, OperandForm::kError, 0, 0); }
-    ;
-
-rrf_statement
-    : RRF file_reg COMMA destination  { ByteStatement(a, RRF, OperandForm::kFull, $2, $4); }
-    | RRF error COMMA destination     { ByteStatement(a, RRF, OperandForm::kMissingFirst, 0, $4); }
-    | RRF file_reg error              { yyerrok; ByteStatement(a, RRF, OperandForm::kMissingComma, $2, 0); }
-    | RRF file_reg COMMA error        { ByteStatement(a, RRF, OperandForm::kMissingSecond, $2, 0); }
-    | RRF error                       { ByteStatement(a, RRF, OperandForm::kError, 0, 0); }
-    ;
-
-rlf_statement
-    : RLF file_reg COMMA destination  { ByteStatement(a, RLF, OperandForm::kFull, $2, $4); }
-    | RLF error COMMA destination     { ByteStatement(a, RLF, OperandForm::kMissingFirst, 0, $4); }
-    | RLF file_reg error              { yyerrok; ByteStatement(a, RLF, OperandForm::kMissingComma, $2, 0); }
-    | RLF file_reg COMMA error        { ByteStatement(a, RLF, OperandForm::kMissingSecond, $2, 0); }
-    | RLF error                       { ByteStatement(a, RLF, OperandForm::kError, 0, 0); }
-    ;
-
-swapf_statement
-    : SWAPF file_reg COMMA destination  { ByteStatement(a, SWAPF, OperandForm::kFull, $2, $4); }
-    | SWAPF error COMMA destination     { ByteStatement(a, SWAPF, OperandForm::kMissingFirst, 0, $4); }
-    | SWAPF file_reg error              { yyerrok; ByteStatement(a, SWAPF, OperandForm::kMissingComma, $2, 0); }
-    | SWAPF file_reg COMMA error        { ByteStatement(a, SWAPF, OperandForm::kMissingSecond, $2, 0); }
-    | SWAPF error                       { ByteStatement(a, SWAPF, OperandForm::kError, 0, 0); }
-    ;
-
-incfsz_statement
-    : INCFSZ file_reg COMMA destination  { ByteStatement(a, INCFSZ, OperandForm::kFull, $2, $4); }
-    | INCFSZ error COMMA destination     { ByteStatement(a, INCFSZ, OperandForm::kMissingFirst, 0, $4); }
-    | INCFSZ file_reg error              { yyerrok; ByteStatement(a, INCFSZ, OperandForm::kMissingComma, $2, 0); }
-    | INCFSZ file_reg COMMA error        { ByteStatement(a, INCFSZ, OperandForm::kMissingSecond, $2, 0); }
-    | INCFSZ error                       { ByteStatement(a, INCFSZ, OperandForm::kError, 0, 0); }
-    ;
-
-negf_statement
-    : NEGF file_reg COMMA destination  { ByteStatement(a, NEGF, OperandForm::kFull, $2, $4); }
-    | NEGF error COMMA destination     { ByteStatement(a, NEGF, OperandForm::kMissingFirst, 0, $4); }
-    | NEGF file_reg error              { yyerrok; ByteStatement(a, NEGF, OperandForm::kMissingComma, $2, 0); }
-    | NEGF file_reg COMMA error        { ByteStatement(a, NEGF, OperandForm::kMissingSecond, $2, 0); }
-    | NEGF error                       { ByteStatement(a, NEGF, OperandForm::kError, 0, 0); }
-    ;
-
-addcf_statement
-    : ADDCF file_reg COMMA destination  { ByteStatement(a, ADDCF, OperandForm::kFull, $2, $4); }
-    | ADDCF error COMMA destination     { ByteStatement(a, ADDCF, OperandForm::kMissingFirst, 0, $4); }
-    | ADDCF file_reg error              { yyerrok; ByteStatement(a, ADDCF, OperandForm::kMissingComma, $2, 0); }
-    | ADDCF file_reg COMMA error        { ByteStatement(a, ADDCF, OperandForm::kMissingSecond, $2, 0); }
-    | ADDCF error                       { ByteStatement(a, ADDCF, OperandForm::kError, 0, 0); }
-    ;
-
-subcf_statement
-    : SUBCF file_reg COMMA destination  { ByteStatement(a, SUBCF, OperandForm::kFull, $2, $4); }
-    | SUBCF error COMMA destination     { ByteStatement(a, SUBCF, OperandForm::kMissingFirst, 0, $4); }
-    | SUBCF file_reg error              { yyerrok; ByteStatement(a, SUBCF, OperandForm::kMissingComma, $2, 0); }
-    | SUBCF file_reg COMMA error        { ByteStatement(a, SUBCF, OperandForm::kMissingSecond, $2, 0); }
-    | SUBCF error                       { ByteStatement(a, SUBCF, OperandForm::kError, 0, 0); }
-    ;
-
-adddcf_statement
-    : ADDDCF file_reg COMMA destination  { ByteStatement(a, ADDDCF, OperandForm::kFull, $2, $4); }
-    | ADDDCF error COMMA destination     { ByteStatement(a, ADDDCF, OperandForm::kMissingFirst, 0, $4); }
-    | ADDDCF file_reg error              { yyerrok; ByteStatement(a, ADDDCF, OperandForm::kMissingComma, $2, 0); }
-    | ADDDCF file_reg COMMA error        { ByteStatement(a, ADDDCF, OperandForm::kMissingSecond, $2, 0); }
-    | ADDDCF error                       { ByteStatement(a, ADDDCF, OperandForm::kError, 0, 0); }
-    ;
-
-subdcf_statement
-    : SUBDCF file_reg COMMA destination  { ByteStatement(a, SUBDCF, OperandForm::kFull, $2, $4); }
-    | SUBDCF error COMMA destination     { ByteStatement(a, SUBDCF, OperandForm::kMissingFirst, 0, $4); }
-    | SUBDCF file_reg error              { yyerrok; ByteStatement(a, SUBDCF, OperandForm::kMissingComma, $2, 0); }
-    | SUBDCF file_reg COMMA error        { ByteStatement(a, SUBDCF, OperandForm::kMissingSecond, $2, 0); }
-    | SUBDCF error                       { ByteStatement(a, SUBDCF, OperandForm::kError, 0, 0); }
-    ;
-
-bcf_statement
-    : BCF file_reg COMMA bit_number  { BitStatement(a, BCF, OperandForm::kFull, $2, $4); }
-    | BCF error COMMA bit_number     { BitStatement(a, BCF, OperandForm::kMissingFirst, 0, $4); }
-    | BCF file_reg error             { yyerrok; BitStatement(a, BCF, OperandForm::kMissingComma, $2, 0); }
-    | BCF file_reg COMMA error       { BitStatement(a, BCF, OperandForm::kMissingSecond, $2, 0); }
-    | BCF error                      { BitStatement(a, BCF, OperandForm::kError, 0, 0); }
-    ;
-
-bsf_statement
-    : BSF file_reg COMMA bit_number  { BitStatement(a, BSF, OperandForm::kFull, $2, $4); }
-    | BSF error COMMA bit_number     { BitStatement(a, BSF, OperandForm::kMissingFirst, 0, $4); }
-    | BSF file_reg error             { yyerrok; BitStatement(a, BSF, OperandForm::kMissingComma, $2, 0); }
-    | BSF file_reg COMMA error       { BitStatement(a, BSF, OperandForm::kMissingSecond, $2, 0); }
-    | BSF error                      { BitStatement(a, BSF, OperandForm::kError, 0, 0); }
-    ;
-
-btfsc_statement
-    : BTFSC file_reg COMMA bit_number  { BitStatement(a, BTFSC, OperandForm::kFull, $2, $4); }
-    | BTFSC error COMMA bit_number     { BitStatement(a, BTFSC, OperandForm::kMissingFirst, 0, $4); }
-    | BTFSC file_reg error             { yyerrok; BitStatement(a, BTFSC, OperandForm::kMissingComma, $2, 0); }
-    | BTFSC file_reg COMMA error       { BitStatement(a, BTFSC, OperandForm::kMissingSecond, $2, 0); }
-    | BTFSC error                      { BitStatement(a, BTFSC, OperandForm::kError, 0, 0); }
-    ;
-
-btfss_statement
-    : BTFSS file_reg COMMA bit_number  { BitStatement(a, BTFSS, OperandForm::kFull, $2, $4); }
-    | BTFSS error COMMA bit_number     { BitStatement(a, BTFSS, OperandForm::kMissingFirst, 0, $4); }
-    | BTFSS file_reg error             { yyerrok; BitStatement(a, BTFSS, OperandForm::kMissingComma, $2, 0); }
-    | BTFSS file_reg COMMA error       { BitStatement(a, BTFSS, OperandForm::kMissingSecond, $2, 0); }
-    | BTFSS error                      { BitStatement(a, BTFSS, OperandForm::kError, 0, 0); }
+bit_statement
+    : BIT_MNEMONIC file_reg COMMA bit_number    { BitStatement(a, $1, OperandForm::kFull, $2, $4); }
+    | BIT_MNEMONIC error COMMA bit_number       { BitStatement(a, $1, OperandForm::kMissingFirst, 0, $4); }
+    | BIT_MNEMONIC file_reg error               { yyerrok; BitStatement(a, $1, OperandForm::kMissingComma, $2, 0); }
+    | BIT_MNEMONIC file_reg COMMA error         { BitStatement(a, $1, OperandForm::kMissingSecond, $2, 0); }
+    | BIT_MNEMONIC error                        { BitStatement(a, $1, OperandForm::kError, 0, 0); }
     ;
 
 
@@ -735,10 +433,40 @@ primary
 
 %%
 
-/* The scanner's tokens; a negative code counts as the end of input. */
+/* The operand class of each mnemonic, indexed by its token code less NOP: the terminal
+   that stands for it in the grammar. */
+static constexpr auto kMnemonicClass = [] {
+  std::array<int, LCALL - NOP + 1> table{};
+  auto put = [&table](int terminal, std::initializer_list<int> mnemonics) {
+    for (int mnemonic : mnemonics) table[mnemonic - NOP] = terminal;
+  };
+  put(IMPLICIT_MNEMONIC, {NOP, CLRW, OPTION, SLEEP, CLRWDT, RETURN, RETFIE, CLRC, SETC,
+                          CLRDC, SETDC, CLRZ, SETZ, SKPC, SKPNC, SKPDC, SKPNDC, SKPZ, SKPNZ});
+  put(FILE_REG_MNEMONIC, {MOVWF, CLRF, TRIS, TSTF, MOVFW});
+  put(LITERAL_MNEMONIC, {RETLW, MOVLW, IORLW, ANDLW, XORLW, ADDLW, SUBLW, SETLAT});
+  put(ADDRESS_MNEMONIC, {CALL, GOTO, LCALL, B, BC, BNC, BDC, BNDC, BZ, BNZ});
+  put(BYTE_MNEMONIC, {SUBWF, DECF, IORWF, ANDWF, XORWF, ADDWF, MOVF, COMF, INCF, DECFSZ,
+                      RRF, RLF, SWAPF, INCFSZ, NEGF, ADDCF, SUBCF, ADDDCF, SUBDCF});
+  put(BIT_MNEMONIC, {BCF, BSF, BTFSC, BTFSS});
+  return table;
+}();
+static_assert(std::find(kMnemonicClass.begin(), kMnemonicClass.end(), 0) == kMnemonicClass.end(),
+              "every mnemonic belongs to an operand class");
+
+/* The codes of the other terminals come from the %token lines above (grammar_tokens.h);
+   these two are byacc's own. */
+static_assert(vorax::tok::END_OF_INPUT == 0 && vorax::tok::ERROR == YYERRCODE);
+
+/* The scanner's tokens; a negative code counts as the end of input. A mnemonic becomes
+   the terminal of its operand class, with its own code as the value; every other
+   terminal has the value 0. */
 static int yylex(YYSTYPE* value, vorax::Assembly& a) {
   *value = 0;
   int token = a.scanner.NextToken();
+  if (token >= NOP && token <= LCALL) {
+    *value = token;
+    return kMnemonicClass[token - NOP];
+  }
   return token < 0 ? 0 : token;
 }
 

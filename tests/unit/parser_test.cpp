@@ -151,6 +151,39 @@ TEST(ParserLines, EveryStatementFormParses) {
   EXPECT_EQ(Messages(r), (Texts{"Unrecognized Argument", "Unrecognized Argument"}));
 }
 
+// The grammar knows a mnemonic by its operand class. Three lines (no operand, one
+// operand, two operands) give every mnemonic of a class the messages of that class's
+// forms; on tzk40 each mnemonic has a word and 5 passes every check but SETLAT's.
+TEST(ParserLines, EachMnemonicTakesTheFormsOfItsOperandClass) {
+  const std::string extra = "Extra statements ignored", file = "Missing FileReg";
+  struct Row {
+    const char* mnemonics;
+    Texts messages;
+  };
+  const Row rows[] = {
+      {"NOP CLRW OPTION SLEEP CLRWDT RETURN RETFIE CLRC SETC CLRDC SETDC CLRZ SETZ SKPC SKPNC "
+       "SKPDC SKPNDC SKPZ SKPNZ",
+       {extra, extra}},
+      {"MOVWF CLRF TRIS TSTF MOVFW", {file, extra}},
+      {"RETLW MOVLW IORLW ANDLW XORLW ADDLW SUBLW", {"Bad Expression", extra}},
+      {"SETLAT",
+       {"Bad Expression", "Value truncated to 2 bits", "Value truncated to 2 bits", extra}},
+      {"CALL GOTO LCALL", {"Bad Expression", extra}},
+      {"B BC BNC BDC BNDC BZ BNZ", {"Missing Address Expression", extra}},
+      {"SUBWF DECF IORWF ANDWF XORWF ADDWF MOVF COMF INCF DECFSZ RRF RLF SWAPF INCFSZ",
+       {file, "Assuming Destination of 1"}},
+      {"NEGF ADDCF SUBCF ADDDCF SUBDCF", {file}},
+      {"BCF BSF BTFSC BTFSS", {file, "Missing Comma"}},
+  };
+  for (const Row& row : rows) {
+    std::istringstream words(row.mnemonics);
+    for (std::string m; words >> m;) {
+      RunResult r = Assemble(" " + m + "\n " + m + " 5\n " + m + " 5,1\n", {"/P", "tzk40", "/W", "0"});
+      EXPECT_EQ(Messages(r), row.messages) << m;
+    }
+  }
+}
+
 // The stack holds 200 entries: the start state, the program, RETLW, the open
 // parentheses, and their innermost expression with its ")".
 TEST(ParserLines, NestingBeyondTheStackStopsThePassSilently) {
