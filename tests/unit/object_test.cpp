@@ -26,12 +26,10 @@ class ObjectTest : public EmissionTest {
 
   void SetUp() override {
     EmissionTest::SetUp();
-    char pattern[] = "/tmp/vorax-object-XXXXXX";
-    dir = mkdtemp(pattern);
+    dir = MakeTempDir();
   }
   void TearDown() override {
     a.files.CloseAll();
-    std::filesystem::remove_all(dir);
   }
 
   // Opens the object files of the format, as the second pass's set-up does.
