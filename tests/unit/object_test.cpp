@@ -61,6 +61,9 @@ struct FormatCase {
   std::string low;
 };
 
+// Test listings name a case by its format, not by a dump of its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class HexFormatTest : public ObjectTest, public testing::WithParamInterface<FormatCase> {
  protected:
   void ExpectFiles() {
