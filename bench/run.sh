@@ -12,8 +12,10 @@ here=$(dirname "$0")
 printf "%8s %8s %10s\n" labels refs seconds
 for labels in 1000 4000 16000; do
   python3 "$here/gen_source.py" $labels 8 > "$dir/big.asm"
-  start=$(date +%s.%N)
-  (cd "$dir" && "$bin" /P tzk40 /W-70 big > /dev/null 2>&1) || true
-  end=$(date +%s.%N)
-  printf "%8d %8d %10.3f\n" $labels $((labels * 8)) "$(echo "$end - $start" | bc)"
+  seconds=$(cd "$dir" && python3 -c '
+import subprocess, sys, time
+start = time.perf_counter()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print("%.3f" % (time.perf_counter() - start))' "$bin" /P tzk40 /W-70 big)
+  printf "%8d %8d %10s\n" $labels $((labels * 8)) "$seconds"
 done

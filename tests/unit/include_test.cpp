@@ -31,8 +31,7 @@ constexpr uint16_t kBsf3 = 0x503;  // BSF 3 (message 7, bit 0)
 RunResult RunInFolder(const std::map<std::string, std::string>& files,
                       std::vector<std::string> args = {}) {
   RunResult r;
-  char pattern[] = "/tmp/vorax-include-XXXXXX";
-  r.dir = mkdtemp(pattern);
+  r.dir = MakeTempDir();
   for (const auto& [name, content] : files) {
     std::filesystem::path path = r.dir + "/" + name;
     std::filesystem::create_directories(path.parent_path());

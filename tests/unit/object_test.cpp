@@ -26,12 +26,10 @@ class ObjectTest : public EmissionTest {
 
   void SetUp() override {
     EmissionTest::SetUp();
-    char pattern[] = "/tmp/vorax-object-XXXXXX";
-    dir = mkdtemp(pattern);
+    dir = MakeTempDir();
   }
   void TearDown() override {
     a.files.CloseAll();
-    std::filesystem::remove_all(dir);
   }
 
   // Opens the object files of the format, as the second pass's set-up does.
@@ -62,6 +60,9 @@ struct FormatCase {
   std::string object;
   std::string low;
 };
+
+// Test listings name a case by its format, not by a dump of its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class HexFormatTest : public ObjectTest, public testing::WithParamInterface<FormatCase> {
  protected:

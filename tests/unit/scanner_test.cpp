@@ -26,13 +26,11 @@ class ScannerTest : public ::testing::Test {
   std::vector<std::string> lines;  // line_text at every EOL
 
   void SetUp() override {
-    char pattern[] = "/tmp/vorax-scan-XXXXXX";
-    dir = mkdtemp(pattern);
+    dir = MakeTempDir();
     a.state.SetDefaults();
     a.listing_stream = &listing;
     a.symbols.InitSymbolTable();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;

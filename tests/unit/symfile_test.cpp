@@ -22,8 +22,7 @@ class SymfileTest : public ::testing::Test {
     a.state.SetDefaults();
     a.state.pass_number = 0;
     a.listing_stream = &lst;
-    char dir[] = "/tmp/vorax-sym-XXXXXX";
-    path = std::string(mkdtemp(dir)) + "/p.sym";
+    path = MakeTempDir() + "/p.sym";
   }
   SymbolRecord* Label(const char* name, uint16_t value, std::initializer_list<uint16_t> refs = {}) {
     SymbolRecord* r = a.symbols.DefineLabel(name, value);

@@ -4,17 +4,28 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "driver/assembly.h"
 
 namespace vorax::test {
 namespace {
 
-std::string MakeDir() {
-  char pattern[] = "/tmp/vorax-unit-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
-}
+// The folders the tests made, removed once every test has run.
+class TempFolders : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    for (const std::string& dir : made) std::filesystem::remove_all(dir, ignored);
+    made.clear();
+  }
+  std::vector<std::string> made;
+};
+
+TempFolders* const temp_folders =
+    static_cast<TempFolders*>(::testing::AddGlobalTestEnvironment(new TempFolders));
 
 void WriteFiles(const std::string& dir, const std::map<std::string, std::string>& files) {
   for (const auto& [name, content] : files) {
@@ -26,6 +37,13 @@ void WriteFiles(const std::string& dir, const std::map<std::string, std::string>
 }
 
 }  // namespace
+
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorax-unit-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  temp_folders->made.push_back(pattern);
+  return pattern;
+}
 
 std::string RunResult::Read(const std::string& name) const {
   std::ifstream f(dir + "/" + name, std::ios::binary);
@@ -41,7 +59,7 @@ bool RunResult::Exists(const std::string& name) const {
 
 RunResult RunArgs(const std::vector<std::string>& args, const std::map<std::string, std::string>& files) {
   RunResult r;
-  r.dir = MakeDir();
+  r.dir = MakeTempDir();
   WriteFiles(r.dir, files);
   std::vector<std::string> expanded;
   for (std::string arg : args) {
@@ -65,7 +83,7 @@ RunResult Assemble(const std::string& source, const std::vector<std::string>& op
 }
 
 void StartPass(Assembly& a, const std::string& source, int pass) {
-  std::string path = MakeDir() + "/prog.asm";
+  std::string path = MakeTempDir() + "/prog.asm";
   std::ofstream(path, std::ios::binary) << source;
   a.source_file.Open(path);
   a.state.pass_number = static_cast<int16_t>(pass);

@@ -35,6 +35,10 @@ RunResult RunArgs(const std::vector<std::string>& args,
 // (0 the first, 1 the second) as the driver does, without opening output files.
 void StartPass(Assembly& a, const std::string& source, int pass);
 
+// Makes a fresh folder under the system's temporary folder; every folder made so is
+// removed when the test program ends.
+std::string MakeTempDir();
+
 // The lines of text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

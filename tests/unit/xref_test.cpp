@@ -56,8 +56,7 @@ TEST_F(XrefTest, IceTableGoesToListingAndRefFile) {
   a.state.DeriveSettings();
   Label("MANYREFERENCESLABEL", 0xFFFF, 3, 2);
   a.symbols.SortSymbols();
-  char dir[] = "/tmp/vorax-xref-XXXXXX";
-  std::string ref = std::string(mkdtemp(dir)) + "/p.ref";
+  std::string ref = MakeTempDir() + "/p.ref";
   WriteCrossReference(a, ref);
   EXPECT_EQ(lst.str(),
             "\nCross Reference\n6\n\nSymbol       Def.        Value\n"
