@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
 #include "driver/outfiles.h"
+#include "run_output.h"
 #include "test_support.h"
 
 namespace vorax::test {
@@ -60,6 +63,47 @@ TEST(CommandLine, VexaBecomesInhx16WithANotice) {
   RunResult r = Assemble(" END\n", {"/F", "VEXA"});
   EXPECT_NE(r.err.find("VEXA format is no longer supported, using INHX16\n"), std::string::npos);
   EXPECT_EQ(r.exit_code, 30);
+}
+
+// A /D symbol keeps its value against EQU in the first pass, so a use above the EQU
+// reads the command-line value; SET stores in the first pass, so a use above the SET
+// already reads the SET's value. Below the line both read 9 (the second pass stores).
+TEST(CommandLine, DefinedSymbolYieldsToSetButNotToEquInTheFirstPass) {
+  struct Case {
+    const char* directive;
+    Words words;
+  };
+  const Case cases[] = {
+      {"SET", {0xC09, 0xC09}},
+      {"EQU", {0xC01, 0xC09}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directive);
+    RunResult r = Assemble(std::string(" MOVLW CNT\nCNT ") + c.directive + " 9\n MOVLW CNT\n END\n",
+                           {"/D", "CNT=1"});
+    EXPECT_EQ(Messages(r), Texts{});
+    EXPECT_EQ(ObjectWords(r), c.words);
+  }
+}
+
+// The status is 30 plus the Warning, Fatal and Critical messages, capped at 255 so that
+// it never wraps to a small value (226 would read as 0). Each word of ZERO after
+// ORG 200h on tzk10 (512 words) is beyond memory: one Fatal message 45 each.
+TEST(Driver, ExitStatusIsCappedAt255) {
+  struct Case {
+    int messages;
+    int status;
+  };
+  const Case cases[] = {{225, 255}, {226, 255}, {1000, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.messages);
+    RunResult r = Assemble(" ORG 200h\n ZERO D'" + std::to_string(c.messages) + "'\n END\n");
+    EXPECT_EQ(r.exit_code, c.status);
+    const std::string count = std::to_string(c.messages);
+    const std::string summary = count + " errors found by the parser\n   " + count + " Fatals\n";
+    EXPECT_TRUE(r.err.ends_with(summary))
+        << r.err.substr(r.err.size() - std::min<size_t>(r.err.size(), 200));
+  }
 }
 
 TEST(Driver, CleanRunOnAnySource) {

@@ -67,6 +67,8 @@ TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
       // does not, and the ")" goes silently.
       {" RES )", {"Bad Expression", "Extra statements ignored"}, {}},
       {" ZERO )", {"Bad Expression"}, {}},
+      // A count above 32768 is refused whole.
+      {" ZERO 8001h", {"Bad Expression"}, {}},
       {" SPAC )", {"Bad Expression"}, {}},
       {" INCLUDE 5", {"Bad string syntax"}, {}},
       {" TITLE 5", {"Bad string syntax"}, {}},
@@ -87,6 +89,15 @@ TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
     SCOPED_TRACE(c.line);
     ExpectThenClrw(std::string(c.line) + "\n ", c.messages, c.words, {"/W", "0"});
   }
+}
+
+// ZERO's largest count, 32768, emits every word (NOP is 0 on both cores). tzk40 has
+// 16384 words in the second pass, so the words from 4000h on are beyond memory and
+// each reports message 67.
+TEST(ParserLines, ZeroOfThe32768WordsItAccepts) {
+  RunResult r = Assemble(" ZERO 8000h\n END\n", {"/P", "tzk40"});
+  EXPECT_EQ(ObjectWords(r), Words(0x8000, kNop));
+  EXPECT_EQ(Messages(r), Texts(0x8000 - 0x4000, "Address exceeds processor memory limit"));
 }
 
 // DATA items may follow each other without a comma; '+' and '-' continue an item.

@@ -291,6 +291,18 @@ TEST_F(ScannerTest, LongNameIsCutTo32) {
   EXPECT_NE(Messages().find("Symbol exceeds 32 characters, truncated"), std::string::npos);
 }
 
+// 32 characters is the longest name kept whole; one more is cut and reported.
+TEST_F(ScannerTest, NameLengthLimitIsExactly32) {
+  const std::string name33 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456";
+  const std::string name32 = name33.substr(0, 32);
+  EXPECT_EQ(Scan(name32 + "\n"), "id:" + name32 + " EOL");
+  EXPECT_EQ(a.diag.count(kWarning), 0);
+  EXPECT_EQ(Scan(name33 + "\n"), "id:" + name32 + " EOL");
+  EXPECT_EQ(lines.at(0), name32 + "\n");
+  EXPECT_EQ(a.diag.count(kWarning), 1);
+  EXPECT_EQ(Messages(), "Warning: [Warning 1] : line 1 : Symbol exceeds 32 characters, truncated\n");
+}
+
 TEST_F(ScannerTest, LineTextLeavesOutUnknownCharactersAndKeepsTabs) {
   EXPECT_EQ(Scan("\tNOP [x]\r\n"), "257 id:x EOL");
   EXPECT_EQ(lines.at(0), "\tNOP x\n");  // a lone CR before LF was part of CR LF

@@ -70,6 +70,42 @@ TEST(StatementsFromSource, WordsAndMessagesPerModel) {
   }
 }
 
+// LIST P= selects each model by its name: one probe source whose outcome tells every
+// model from the others by __PROCESSOR__, TRIS 7, file register 0x30, the LCALL
+// expansion, the core's encodings and the memory size with its message (ORG beyond
+// 512, 1024 and 2048 words).
+TEST(StatementsFromSource, ListPSelectsEachModelByName) {
+  const std::string probe =
+      " DATA __PROCESSOR__\n TRIS 7\n MOVWF 0x30\n LCALL 0\n"
+      " ORG 0x201\n ORG 0x401\n ORG 0x801\n END\n";
+  const Words page_bits_call = {0x4A3, 0x4C3, 0x900};    // BCF 3,5; BCF 3,6; CALL 0
+  const Words page_register = {0x3000, 0x008A, 0x2000};  // MOVLW 0; MOVWF 10; CALL 0
+  struct ModelRow {
+    const char* name;
+    Words words;  // __PROCESSOR__, TRIS 7, MOVWF 0x30
+    Words lcall;
+    std::vector<int> messages;
+  };
+  const ModelRow rows[] = {
+      {"tzk10", {10, 0x000, 0x020}, {0x900}, {44, 3, 45, 45, 45}},
+      {"tzk11", {11, 0x007, 0x020}, {0x900}, {3, 45, 45, 45}},
+      {"tzk20", {20, 0x000, 0x020}, page_bits_call, {44, 3, 46, 46}},
+      {"tzk30", {30, 0x007, 0x030}, page_bits_call, {47}},
+      {"tzk31", {31, 0x000, 0x020}, page_bits_call, {44, 3, 47}},
+      {"tzk40", {40, 0x0067, 0x00B0}, page_register, {67}},
+      {"tzk41", {41, 0x0067, 0x00B0}, page_register, {67, 67}},
+      {"tzk42", {42, 0x0067, 0x00B0}, page_register, {67, 67}},
+  };
+  for (const ModelRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunResult r = Assemble(std::string(" LIST P=") + row.name + "\n" + probe, {"/W", "0"});
+    Words words = row.words;
+    words.insert(words.end(), row.lcall.begin(), row.lcall.end());
+    EXPECT_EQ(ObjectWords(r), words);
+    EXPECT_EQ(MessageNumbers(r), row.messages);
+  }
+}
+
 TEST(StatementsFromSource, LcallBeyondTheSizeOfListP) {
   // LIST P= sets the selected size (1024 for tzk42): LCALL 0x3000 is beyond it and
   // emits nothing.

@@ -59,6 +59,34 @@ TEST_F(SymfileTest, StandardRecordsWithChecksums) {
                          "FLOOP 005L0050100200094\n");
 }
 
+// A symbol with several usage and kind bits takes the letter of the first rule that
+// matches: bit number, file register, address, then backward reference or assigned,
+// and only then the L of a plain label.
+TEST(SymbolClass, FirstMatchingRuleDecides) {
+  struct Case {
+    uint16_t flags;
+    char letter;
+  };
+  const Case cases[] = {
+      {SYM_USED_BIT | SYM_USED_FILE, 'B'},
+      {SYM_USED_BIT | SYM_USED_ADDRESS | SYM_ASSIGNED, 'B'},
+      {SYM_USED_FILE | SYM_USED_ADDRESS, 'F'},
+      {SYM_USED_FILE | SYM_BACKWARD | SYM_CMDLINE, 'F'},
+      {SYM_USED_ADDRESS | SYM_BACKWARD | SYM_LABEL, 'L'},
+      {SYM_USED_ADDRESS | SYM_ASSIGNED, 'L'},
+      {SYM_BACKWARD | SYM_LABEL, 'K'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SymbolClassLetter(c.flags), c.letter) << std::hex << c.flags;
+}
+
+// X is both the file register and the bit number of BSF: the bit-symbol head (value 3,
+// register 03) with the letter B. Its three references (the EQU line and twice on the
+// BSF line) are all at address 000. Checksum: groups FX, " 30", 03, B -> F+30+3+B = 4D.
+TEST(SymbolClass, FileRegisterAndBitNumberFromSource) {
+  RunResult r = Assemble("X EQU 3\n BSF X,X\n END\n");
+  EXPECT_EQ(r.Read("prog.sym"), "$" + r.dir + "/prog.sym\nFX 303B000000000004D\n");
+}
+
 TEST_F(SymfileTest, ThirtyReferencesTakeTwoLines) {
   std::initializer_list<uint16_t> refs = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
