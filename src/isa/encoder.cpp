@@ -1,10 +1,10 @@
-// The encoder: the one path of every program word and of the ORG and END commands.
+// The encoder: the one path of every program word.
 //
 // A statement looks its record up for the selected core, binds its operand values into
 // the encoder's single working record and emits it. Emission builds the word from the
-// opcode and the masked, shifted operands, hands it (or the record's object command) to
-// the object writer in pass 2, and advances the location counter by the record's word
-// count in both passes, so that pass 2 meets every label at the address pass 1 gave it.
+// opcode and the masked, shifted operands, hands it to the object writer in pass 2, and
+// advances the location counter by one in both passes, so that pass 2 meets every label
+// at the address pass 1 gave it.
 // Nothing is allocated per instruction: the working record is a member, overwritten by
 // every binding.
 
@@ -58,14 +58,9 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   const bool second_pass = a_.state.SecondPass();
   if (second_pass) {
     // The word goes to the address the location counter holds before the advance.
-    if (record->word_count == 0) {
-      a_.object.WriteObject(a_.state.output_format, 0,
-                            static_cast<uint8_t>(record->operand_values[0]));
-    } else {
-      a_.object.WriteObject(a_.state.output_format, last_word, OBJ_DATA);
-    }
+    a_.object.WriteObject(a_.state.output_format, last_word, OBJ_DATA);
   }
-  location_counter = static_cast<uint16_t>(location_counter + record->word_count);
+  location_counter = static_cast<uint16_t>(location_counter + 1);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
   a_.listing.line_flags = static_cast<uint8_t>(a_.listing.line_flags & ~LF_NO_OPCODE);
 }

@@ -1,4 +1,4 @@
-// The encoder: every word and object command passes through EmitInstruction.
+// The encoder: every program word passes through EmitInstruction.
 #pragma once
 
 #include <array>
@@ -25,8 +25,8 @@ class Encoder {
                                   int32_t op3 = 0);
   // The RAW record with word as its operand, for DATA.
   InstructionRecord* BindRaw(uint16_t word);
-  // Message 35 for nullptr; else builds last_word, hands it (or the record's object
-  // command) to the object writer in pass 2 and advances the location counter.
+  // Message 35 for nullptr; else builds last_word, hands it to the object writer in
+  // pass 2 and advances the location counter.
   void EmitInstruction(InstructionRecord* record);
   // Lookup, bind and emit in one step.
   void Emit(const char* mnemonic, int32_t op1 = 0, int32_t op2 = 0);

@@ -2,9 +2,7 @@
 //
 // A record says how one instruction word is built: the opcode with every operand field
 // zero, and for each operand a mask and a shift; the word is the opcode ORed with each
-// (value & mask) << shift. Two records in each table, ORG and END, build no word: their
-// word count is 0 and their first operand value is the command they give the object
-// writer, so that the two directives travel the same emission path as instructions.
+// (value & mask) << shift.
 //
 // The order of the records is part of the behaviour (the lookup takes the first match),
 // so both tables are kept in their published order and their sizes are checked below.
@@ -14,7 +12,6 @@
 
 #include "input/tokens.h"
 #include "isa/models.h"
-#include "object/hexwriter.h"
 
 namespace vorax {
 namespace {
@@ -22,19 +19,15 @@ namespace {
 constexpr OperandField kNone{0, 0};
 
 constexpr InstructionRecord NoOperand(const char* mnemonic, uint16_t opcode) {
-  return {mnemonic, opcode, 0, {kNone, kNone, kNone}, {0, 0, 0}, 1};
+  return {mnemonic, opcode, 0, {kNone, kNone, kNone}, {0, 0, 0}};
 }
 constexpr InstructionRecord OneOperand(const char* mnemonic, uint16_t opcode, uint16_t mask) {
-  return {mnemonic, opcode, 1, {OperandField{mask, 0}, kNone, kNone}, {0, 0, 0}, 1};
+  return {mnemonic, opcode, 1, {OperandField{mask, 0}, kNone, kNone}, {0, 0, 0}};
 }
 constexpr InstructionRecord TwoOperands(const char* mnemonic, uint16_t opcode, uint16_t mask1,
                                         uint16_t mask2, uint16_t shift2) {
   return {mnemonic, opcode, 2, {OperandField{mask1, 0}, OperandField{mask2, shift2}, kNone},
-          {0, 0, 0}, 1};
-}
-// ORG and END: no word, only an object command.
-constexpr InstructionRecord Command(const char* mnemonic, uint16_t command) {
-  return {mnemonic, 0, 0, {kNone, kNone, kNone}, {command, 0, 0}, 0};
+          {0, 0, 0}};
 }
 
 constexpr InstructionRecord kTable12[] = {
@@ -71,8 +64,6 @@ constexpr InstructionRecord kTable12[] = {
     OneOperand("IORLW", 0xD00, 0xFF),
     OneOperand("ANDLW", 0xE00, 0xFF),
     OneOperand("XORLW", 0xF00, 0xFF),
-    Command("ORG", OBJ_ORIGIN),
-    Command("END", OBJ_END),
 };
 
 constexpr InstructionRecord kTable14[] = {
@@ -114,12 +105,10 @@ constexpr InstructionRecord kTable14[] = {
     OneOperand("ADDLW", 0x3E00, 0xFF),
     OneOperand("SUBLW", 0x3C00, 0xFF),
     OneOperand("SETLAT", 0x000C, 0x3),
-    Command("ORG", OBJ_ORIGIN),
-    Command("END", OBJ_END),
 };
 
-static_assert(std::size(kTable12) == 35, "the 12-bit table has 35 records");
-static_assert(std::size(kTable14) == 40, "the 14-bit table has 40 records");
+static_assert(std::size(kTable12) == 33, "the 12-bit table has 33 records");
+static_assert(std::size(kTable14) == 38, "the 14-bit table has 38 records");
 
 constexpr InstructionRecord kRaw = OneOperand("RAW", 0, 0xFFFF);
 

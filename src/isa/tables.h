@@ -17,11 +17,10 @@ struct InstructionRecord {
   uint16_t opcode;
   uint8_t operand_count;
   std::array<OperandField, 3> operand_fields;
-  std::array<uint16_t, 3> operand_values;  // zero in the tables; for ORG and END the object command
-  uint16_t word_count;                     // 1 for instructions, 0 for ORG and END
+  std::array<uint16_t, 3> operand_values;  // zero in the tables; the operands in a working copy
 };
 
-// The 12-bit table (35 records) and the 14-bit table (40 records), in their order.
+// The 12-bit table (33 records) and the 14-bit table (38 records), in their order.
 std::span<const InstructionRecord> Table12Bit();
 std::span<const InstructionRecord> Table14Bit();
 // The record of DATA words: all 16 bits kept; never found by the lookup.

@@ -19,28 +19,16 @@ namespace {
 
 using Form = OperandForm;
 
-TEST(InstructionTables, SizesOrderAndCommandRecords) {
-  ASSERT_EQ(Table12Bit().size(), 35u);
-  ASSERT_EQ(Table14Bit().size(), 40u);
+TEST(InstructionTables, SizesOrderAndRawRecord) {
+  ASSERT_EQ(Table12Bit().size(), 33u);
+  ASSERT_EQ(Table14Bit().size(), 38u);
   EXPECT_STREQ(Table12Bit()[16].mnemonic, "BCF");
   EXPECT_STREQ(Table12Bit()[25].mnemonic, "TRIS");
   EXPECT_STREQ(Table14Bit()[25].mnemonic, "RETURN");
   EXPECT_STREQ(Table14Bit()[37].mnemonic, "SETLAT");
-  for (auto table : {Table12Bit(), Table14Bit()}) {
-    for (size_t i = 0; i + 2 < table.size(); ++i) EXPECT_EQ(table[i].word_count, 1) << i;
-    const InstructionRecord& org = table[table.size() - 2];
-    const InstructionRecord& end = table[table.size() - 1];
-    EXPECT_STREQ(org.mnemonic, "ORG");
-    EXPECT_EQ(org.word_count, 0);
-    EXPECT_EQ(org.operand_values[0], OBJ_ORIGIN);
-    EXPECT_STREQ(end.mnemonic, "END");
-    EXPECT_EQ(end.word_count, 0);
-    EXPECT_EQ(end.operand_values[0], OBJ_END);
-  }
   const InstructionRecord& raw = RawRecord();
   EXPECT_STREQ(raw.mnemonic, "RAW");
   EXPECT_EQ(raw.operand_fields[0].mask, 0xFFFF);
-  EXPECT_EQ(raw.word_count, 1);
 }
 
 TEST(InstructionTables, LookupByCoreAndWithoutCase) {
