@@ -21,8 +21,8 @@ void Encoder::ResetAssemblyState() {
   bit_ref_count = 0;
 }
 
-const InstructionRecord* Encoder::LookupInstruction(const char* mnemonic) const {
-  return vorax::LookupInstruction(a_.state.processor_model, mnemonic);
+const InstructionRecord* Encoder::LookupInstruction(int16_t token) const {
+  return vorax::LookupInstruction(a_.state.processor_model, token);
 }
 
 InstructionRecord* Encoder::BindOperands(const InstructionRecord* record, int32_t op1, int32_t op2,
@@ -65,8 +65,8 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   a_.listing.line_flags = static_cast<uint8_t>(a_.listing.line_flags & ~LF_NO_OPCODE);
 }
 
-void Encoder::Emit(const char* mnemonic, int32_t op1, int32_t op2) {
-  EmitInstruction(BindOperands(LookupInstruction(mnemonic), op1, op2));
+void Encoder::Emit(int16_t token, int32_t op1, int32_t op2) {
+  EmitInstruction(BindOperands(LookupInstruction(token), op1, op2));
 }
 
 }  // namespace vorax

@@ -17,8 +17,9 @@ class Encoder {
 
   // Location counter 0 and last_word 0, at the start of each pass.
   void ResetAssemblyState();
-  // The record of mnemonic for the current model, or nullptr.
-  const InstructionRecord* LookupInstruction(const char* mnemonic) const;
+  // The record of the instruction with the given token code for the current model, or
+  // nullptr.
+  const InstructionRecord* LookupInstruction(int16_t token) const;
   // Copies record into the working record with the low 16 bits of the operands;
   // nullptr for nullptr.
   InstructionRecord* BindOperands(const InstructionRecord* record, int32_t op1 = 0, int32_t op2 = 0,
@@ -29,7 +30,7 @@ class Encoder {
   // pass 2 and advances the location counter.
   void EmitInstruction(InstructionRecord* record);
   // Lookup, bind and emit in one step.
-  void Emit(const char* mnemonic, int32_t op1 = 0, int32_t op2 = 0);
+  void Emit(int16_t token, int32_t op1 = 0, int32_t op2 = 0);
 
   uint16_t location_counter = 0;
   uint16_t last_word = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "driver/assembly.h"
+#include "input/tokens.h"
 #include "isa/syntax.h"
 
 namespace vorax {
@@ -131,7 +132,7 @@ void ZeroDirective(Assembly& a, int32_t value) {
     return;
   }
   Encoder& enc = a.encoder;
-  InstructionRecord* nop = enc.BindOperands(enc.LookupInstruction("NOP"));
+  InstructionRecord* nop = enc.BindOperands(enc.LookupInstruction(tok::NOP));
   for (int32_t i = 0; i < value; ++i) enc.EmitInstruction(nop);
 }
 
