@@ -11,7 +11,8 @@
 #include "isa/encoder.h"
 
 #include "driver/assembly.h"
-#include "object/hexwriter.h"
+#include "isa/syntax.h"
+#include "object/writer.h"
 
 namespace vorax {
 
@@ -56,13 +57,23 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   last_word = word;
 
   const bool second_pass = a_.state.SecondPass();
-  if (second_pass) {
-    // The word goes to the address the location counter holds before the advance.
-    a_.object.WriteObject(a_.state.output_format, last_word, OBJ_DATA);
-  }
+  // The word goes to the address the location counter holds before the advance.
+  if (second_pass) PlaceWord(word);
   location_counter = static_cast<uint16_t>(location_counter + 1);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
   a_.listing.line_flags = static_cast<uint8_t>(a_.listing.line_flags & ~LF_NO_OPCODE);
+}
+
+void Encoder::PlaceWord(uint16_t word) {
+  ObjectWriter& object = *a_.object;
+  // After the end nothing is placed any more.
+  if (object.ended()) return;
+  object.Data(location_counter, word);
+  // The memory map keeps the words within memory, in every format. The check is on the
+  // address after the word, so the last word of memory passes; a word beyond memory
+  // gets the model's message and stays out of the map, though its record carries it.
+  int32_t after = static_cast<int32_t>(location_counter) + 1;
+  if (CheckAddressLimit(a_, after)) a_.memory.StoreWord(location_counter, word);
 }
 
 void Encoder::Emit(int16_t token, int32_t op1, int32_t op2) {

@@ -43,6 +43,9 @@ class Encoder {
   uint8_t bit_ref_count = 0;
 
  private:
+  // Pass 2: word at the location counter, to the object writer and the memory map.
+  void PlaceWord(uint16_t word);
+
   Assembly& a_;
   InstructionRecord working_{};
 };

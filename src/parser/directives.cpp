@@ -52,7 +52,7 @@ void DataError(Assembly& a) {
 
 void EndDirective(Assembly& a) {
   a.state.end_seen = true;
-  if (a.state.SecondPass()) a.object.WriteObject(a.state.output_format, 0, OBJ_END);
+  if (a.state.SecondPass()) a.object->End();
   ListZeroOpcode(a);
 }
 
@@ -91,7 +91,10 @@ void OrgDirective(Assembly& a, int32_t value) {
   if (!CheckAddressLimit(a, value)) return;
   Encoder& enc = a.encoder;
   enc.location_counter = static_cast<uint16_t>(value);
-  if (a.state.SecondPass()) a.object.WriteObject(a.state.output_format, 0, OBJ_ORIGIN);
+  if (a.state.SecondPass()) {
+    a.object->Origin();
+    a.memory.NewOrigin(enc.location_counter);
+  }
   ListZeroOpcode(a);
   a.listing.line_flags |= LF_NO_ADDRESS;
   if (a.parse.line_label) a.parse.line_label->value = enc.location_counter;

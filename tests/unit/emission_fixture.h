@@ -30,6 +30,7 @@ class EmissionTest : public ::testing::Test {
     a.memory.OrgUnitsInit();
     SelectModel(tok::TZK10);
     a.state.pass_number = 1;
+    a.SelectObjectWriter();
   }
 
   // The model as /P sets it for the second pass (its second size column), or with

@@ -120,7 +120,7 @@ TEST_F(EncoderTest, FirstPassAdvancesAlikeAndWritesNothing) {
   for (int i = 0; i < 10; ++i) ImplicitStatement(a, tok::NOP);
   EXPECT_EQ(a.encoder.location_counter, 0x10A);
   EXPECT_EQ(a.memory.memory_map[0x100], EMPTY_WORD);
-  EXPECT_EQ(a.object.pending_count(), 0);
+  EXPECT_EQ(a.object->pending_count(), 0);
   // The same statements in the second pass end at the same address, with words.
   a.state.pass_number = 1;
   a.encoder.ResetAssemblyState();
