@@ -1,10 +1,10 @@
 // The encoder: the one path of every program word.
 //
-// A statement looks its record up for the selected core, binds its operand values into
-// the encoder's single working record and emits it. Emission builds the word from the
-// opcode and the masked, shifted operands, hands it to the object writer in pass 2, and
-// advances the location counter by one in both passes, so that pass 2 meets every label
-// at the address pass 1 gave it.
+// A statement looks its record up by token code for the selected core, binds its operand
+// values into the encoder's single working record and emits it. Emission builds the word
+// from the opcode and the masked, shifted operands, in pass 2 hands it to the object
+// writer and stores it in the memory map, and advances the location counter by one in
+// both passes, so that pass 2 meets every label at the address pass 1 gave it.
 // Nothing is allocated per instruction: the working record is a member, overwritten by
 // every binding.
 

@@ -26,8 +26,8 @@ class Encoder {
                                   int32_t op3 = 0);
   // The RAW record with word as its operand, for DATA.
   InstructionRecord* BindRaw(uint16_t word);
-  // Message 35 for nullptr; else builds last_word, hands it to the object writer in
-  // pass 2 and advances the location counter.
+  // Message 35 for nullptr; else builds last_word, places it (pass 2) and advances the
+  // location counter.
   void EmitInstruction(InstructionRecord* record);
   // Lookup, bind and emit in one step.
   void Emit(int16_t token, int32_t op1 = 0, int32_t op2 = 0);
@@ -43,7 +43,8 @@ class Encoder {
   uint8_t bit_ref_count = 0;
 
  private:
-  // Pass 2: word at the location counter, to the object writer and the memory map.
+  // Pass 2: the word at the location counter goes to the object writer and, when it lies
+  // within memory, to the memory map; nothing once the writer's end is written.
   void PlaceWord(uint16_t word);
 
   Assembly& a_;

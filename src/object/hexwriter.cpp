@@ -1,8 +1,8 @@
 // The Intel HEX writers. Each word adds its digits to the pending record as it arrives:
 // INHX8M the word with its two bytes exchanged (low byte first), INHX16 the word as it
-// is, INHX8S the high byte to the one file's data and the low byte to the other's. A
-// record goes out when the pending one is written (see ObjectWriter), and the end
-// writes the end record to every file of the format.
+// is, INHX8S the high byte to the one file's data and the low byte to the other's.
+// ObjectWriter decides when the record is written; the end writes the end record to
+// every file of the format.
 
 #include "object/hexwriter.h"
 
