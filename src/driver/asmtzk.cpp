@@ -91,7 +91,7 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   a.BeginPass();
   ParseSource(a);
   // A source without END still gets a complete object file.
-  if (!a.state.end_seen) a.object.Finish();
+  if (!a.state.end_seen) a.object->End();
 
   // Output phase.
   a.diag.FlushAllMessages();
@@ -119,8 +119,16 @@ void Assembly::BeginPass() {
     state.DeriveSettings();
     files.OpenOutputFiles();
     memory.Allocate(state.memory_size);
+    SelectObjectWriter();
   }
   ResetPassState();
+}
+
+void Assembly::SelectObjectWriter() {
+  std::unique_ptr<ObjectWriter> writer =
+      MakeObjectWriter(state.output_format, files.object, files.object_low, memory);
+  if (object) writer->TakeOver(*object);
+  object = std::move(writer);
 }
 
 void Assembly::ResetPassState() {
@@ -150,8 +158,7 @@ Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)
       sources(*this),
       scanner(*this),
       encoder(*this),
-      memory(*this),
-      object(*this),
+      memory(state, diag, out),
       listing(*this),
       macros(*this) {}
 

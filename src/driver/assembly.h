@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 #include "isa/encoder.h"
 #include "listing/list.h"
 #include "macro/macros.h"
-#include "object/hexwriter.h"
 #include "object/memimage.h"
+#include "object/writer.h"
 #include "parser/parsutil.h"
 #include "symbols/symtab.h"
 
@@ -36,6 +37,10 @@ class Assembly {
   // stacks, the location counter, the conditional level and the listing start afresh,
   // and the source is read again from its start.
   void ResetPassState();
+  // Makes object the writer of output_format: at the set-up of the second pass, and
+  // again when a LIST F= of the second pass changes the format, from the next word on.
+  // The new writer carries on with the pending record of the one it replaces.
+  void SelectObjectWriter();
 
   // True once the listing stream is the listing file (not a console stream).
   bool ListingIsFile() const { return listing_stream != &out && listing_stream != &err; }
@@ -57,7 +62,7 @@ class Assembly {
   ParserState parse;
   Encoder encoder;
   MemoryImage memory;
-  ObjectWriter object;
+  std::unique_ptr<ObjectWriter> object;  // none before the second pass
   Listing listing;
   MacroProcessor macros;
 };

@@ -1,17 +1,18 @@
-// The encoder: the one path of every program word and of the ORG and END commands.
+// The encoder: the one path of every program word.
 //
-// A statement looks its record up for the selected core, binds its operand values into
-// the encoder's single working record and emits it. Emission builds the word from the
-// opcode and the masked, shifted operands, hands it (or the record's object command) to
-// the object writer in pass 2, and advances the location counter by the record's word
-// count in both passes, so that pass 2 meets every label at the address pass 1 gave it.
+// A statement looks its record up by token code for the selected core, binds its operand
+// values into the encoder's single working record and emits it. Emission builds the word
+// from the opcode and the masked, shifted operands, in pass 2 hands it to the object
+// writer and stores it in the memory map, and advances the location counter by one in
+// both passes, so that pass 2 meets every label at the address pass 1 gave it.
 // Nothing is allocated per instruction: the working record is a member, overwritten by
 // every binding.
 
 #include "isa/encoder.h"
 
 #include "driver/assembly.h"
-#include "object/hexwriter.h"
+#include "isa/syntax.h"
+#include "object/writer.h"
 
 namespace vorax {
 
@@ -21,8 +22,8 @@ void Encoder::ResetAssemblyState() {
   bit_ref_count = 0;
 }
 
-const InstructionRecord* Encoder::LookupInstruction(const char* mnemonic) const {
-  return vorax::LookupInstruction(a_.state.processor_model, mnemonic);
+const InstructionRecord* Encoder::LookupInstruction(int16_t token) const {
+  return vorax::LookupInstruction(a_.state.processor_model, token);
 }
 
 InstructionRecord* Encoder::BindOperands(const InstructionRecord* record, int32_t op1, int32_t op2,
@@ -56,22 +57,27 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   last_word = word;
 
   const bool second_pass = a_.state.SecondPass();
-  if (second_pass) {
-    // The word goes to the address the location counter holds before the advance.
-    if (record->word_count == 0) {
-      a_.object.WriteObject(a_.state.output_format, 0,
-                            static_cast<uint8_t>(record->operand_values[0]));
-    } else {
-      a_.object.WriteObject(a_.state.output_format, last_word, OBJ_DATA);
-    }
-  }
-  location_counter = static_cast<uint16_t>(location_counter + record->word_count);
+  // The word goes to the address the location counter holds before the advance.
+  if (second_pass) PlaceWord(word);
+  location_counter = static_cast<uint16_t>(location_counter + 1);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
   a_.listing.line_flags = static_cast<uint8_t>(a_.listing.line_flags & ~LF_NO_OPCODE);
 }
 
-void Encoder::Emit(const char* mnemonic, int32_t op1, int32_t op2) {
-  EmitInstruction(BindOperands(LookupInstruction(mnemonic), op1, op2));
+void Encoder::PlaceWord(uint16_t word) {
+  ObjectWriter& object = *a_.object;
+  // After the end nothing is placed any more.
+  if (object.ended()) return;
+  object.Data(location_counter, word);
+  // The memory map keeps the words within memory, in every format. The check is on the
+  // address after the word, so the last word of memory passes; a word beyond memory
+  // gets the model's message and stays out of the map, though its record carries it.
+  int32_t after = static_cast<int32_t>(location_counter) + 1;
+  if (CheckAddressLimit(a_, after)) a_.memory.StoreWord(location_counter, word);
+}
+
+void Encoder::Emit(int16_t token, int32_t op1, int32_t op2) {
+  EmitInstruction(BindOperands(LookupInstruction(token), op1, op2));
 }
 
 }  // namespace vorax

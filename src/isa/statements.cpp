@@ -19,6 +19,7 @@
 #include "input/tokens.h"
 #include "isa/models.h"
 #include "isa/syntax.h"
+#include "isa/tables.h"
 #include "symbols/symtab.h"
 
 namespace vorax {
@@ -36,96 +37,52 @@ constexpr int32_t kPageRegister = 10;
 
 // A word with fixed operands: the flag pseudo-instructions and the skip words.
 struct FixedWord {
-  const char* mnemonic;
+  int16_t token;  // the instruction's token code; 0 for none
   int32_t f;
   int32_t b;
 };
 
 FixedWord FlagWord(int16_t token) {
   switch (token) {
-    case tok::CLRC: return {"BCF", kStatus, kCarry};
-    case tok::SETC: return {"BSF", kStatus, kCarry};
-    case tok::CLRDC: return {"BCF", kStatus, kDigitCarry};
-    case tok::SETDC: return {"BSF", kStatus, kDigitCarry};
-    case tok::CLRZ: return {"BCF", kStatus, kZero};
-    case tok::SETZ: return {"BSF", kStatus, kZero};
-    case tok::SKPC: return {"BTFSS", kStatus, kCarry};
-    case tok::SKPNC: return {"BTFSC", kStatus, kCarry};
-    case tok::SKPDC: return {"BTFSS", kStatus, kDigitCarry};
-    case tok::SKPNDC: return {"BTFSC", kStatus, kDigitCarry};
-    case tok::SKPZ: return {"BTFSS", kStatus, kZero};
-    case tok::SKPNZ: return {"BTFSC", kStatus, kZero};
+    case tok::CLRC: return {tok::BCF, kStatus, kCarry};
+    case tok::SETC: return {tok::BSF, kStatus, kCarry};
+    case tok::CLRDC: return {tok::BCF, kStatus, kDigitCarry};
+    case tok::SETDC: return {tok::BSF, kStatus, kDigitCarry};
+    case tok::CLRZ: return {tok::BCF, kStatus, kZero};
+    case tok::SETZ: return {tok::BSF, kStatus, kZero};
+    case tok::SKPC: return {tok::BTFSS, kStatus, kCarry};
+    case tok::SKPNC: return {tok::BTFSC, kStatus, kCarry};
+    case tok::SKPDC: return {tok::BTFSS, kStatus, kDigitCarry};
+    case tok::SKPNDC: return {tok::BTFSC, kStatus, kDigitCarry};
+    case tok::SKPZ: return {tok::BTFSS, kStatus, kZero};
+    case tok::SKPNZ: return {tok::BTFSC, kStatus, kZero};
     // The skip word of the conditional branches: skip the GOTO unless the branch holds.
-    case tok::BC: return {"BTFSC", kStatus, kCarry};
-    case tok::BNC: return {"BTFSS", kStatus, kCarry};
-    case tok::BDC: return {"BTFSC", kStatus, kDigitCarry};
-    case tok::BNDC: return {"BTFSS", kStatus, kDigitCarry};
-    case tok::BZ: return {"BTFSC", kStatus, kZero};
-    case tok::BNZ: return {"BTFSS", kStatus, kZero};
-    default: return {nullptr, 0, 0};
-  }
-}
-
-const char* PlainMnemonic(int16_t token) {
-  switch (token) {
-    case tok::NOP: return "NOP";
-    case tok::CLRW: return "CLRW";
-    case tok::OPTION: return "OPTION";
-    case tok::SLEEP: return "SLEEP";
-    case tok::CLRWDT: return "CLRWDT";
-    case tok::RETURN: return "RETURN";
-    case tok::RETFIE: return "RETFIE";
-    case tok::MOVWF: return "MOVWF";
-    case tok::CLRF: return "CLRF";
-    case tok::TRIS: return "TRIS";
-    case tok::RETLW: return "RETLW";
-    case tok::MOVLW: return "MOVLW";
-    case tok::IORLW: return "IORLW";
-    case tok::ANDLW: return "ANDLW";
-    case tok::XORLW: return "XORLW";
-    case tok::ADDLW: return "ADDLW";
-    case tok::SUBLW: return "SUBLW";
-    case tok::SETLAT: return "SETLAT";
-    case tok::CALL: return "CALL";
-    case tok::GOTO: return "GOTO";
-    case tok::SUBWF: return "SUBWF";
-    case tok::DECF: return "DECF";
-    case tok::IORWF: return "IORWF";
-    case tok::ANDWF: return "ANDWF";
-    case tok::XORWF: return "XORWF";
-    case tok::ADDWF: return "ADDWF";
-    case tok::MOVF: return "MOVF";
-    case tok::COMF: return "COMF";
-    case tok::INCF: return "INCF";
-    case tok::DECFSZ: return "DECFSZ";
-    case tok::RRF: return "RRF";
-    case tok::RLF: return "RLF";
-    case tok::SWAPF: return "SWAPF";
-    case tok::INCFSZ: return "INCFSZ";
-    case tok::BCF: return "BCF";
-    case tok::BSF: return "BSF";
-    case tok::BTFSC: return "BTFSC";
-    case tok::BTFSS: return "BTFSS";
-    default: return nullptr;
+    case tok::BC: return {tok::BTFSC, kStatus, kCarry};
+    case tok::BNC: return {tok::BTFSS, kStatus, kCarry};
+    case tok::BDC: return {tok::BTFSC, kStatus, kDigitCarry};
+    case tok::BNDC: return {tok::BTFSS, kStatus, kDigitCarry};
+    case tok::BZ: return {tok::BTFSC, kStatus, kZero};
+    case tok::BNZ: return {tok::BTFSS, kStatus, kZero};
+    default: return {0, 0, 0};
   }
 }
 
 // The two words of a pseudo-instruction on a file register: the first word (with its
-// fixed operands, or f,1 for NEGF) and the mnemonic of the second, which takes f,d.
+// fixed operands, or f,1 for NEGF) and the instruction of the second, which takes f,d.
 struct TwoWordPseudo {
-  const char* first;
+  int16_t first;
   bool first_on_f;  // the first word is first f,1 (NEGF) rather than first 3,bit
   int32_t first_bit;
-  const char* second;
+  int16_t second;
 };
 
 bool FindTwoWordPseudo(int16_t token, TwoWordPseudo& out) {
   switch (token) {
-    case tok::NEGF: out = {"COMF", true, 0, "INCF"}; return true;
-    case tok::ADDCF: out = {"BTFSC", false, kCarry, "INCF"}; return true;
-    case tok::SUBCF: out = {"BTFSC", false, kCarry, "DECF"}; return true;
-    case tok::ADDDCF: out = {"BTFSC", false, kDigitCarry, "INCF"}; return true;
-    case tok::SUBDCF: out = {"BTFSC", false, kDigitCarry, "DECF"}; return true;
+    case tok::NEGF: out = {tok::COMF, true, 0, tok::INCF}; return true;
+    case tok::ADDCF: out = {tok::BTFSC, false, kCarry, tok::INCF}; return true;
+    case tok::SUBCF: out = {tok::BTFSC, false, kCarry, tok::DECF}; return true;
+    case tok::ADDDCF: out = {tok::BTFSC, false, kDigitCarry, tok::INCF}; return true;
+    case tok::SUBDCF: out = {tok::BTFSC, false, kDigitCarry, tok::DECF}; return true;
     default: return false;
   }
 }
@@ -140,18 +97,18 @@ void MarkListed(Assembly& a) { a.listing.line_flags |= LF_LISTED; }
 void LcallStatement(Assembly& a, int32_t address, bool ok) {
   if (!ok) {
     a.diag.ReportMessage(Msg::kBadExpression);
-    a.encoder.Emit("CALL", 0);
+    a.encoder.Emit(tok::CALL, 0);
     return;
   }
   const ProcessorModel* model = FindModel(a.state.processor_model);
   if (Is14BitModel(a.state.processor_model)) {
     if (!CheckAddressLimit(a, address)) return;  // beyond memory: nothing at all
     const uint32_t target = static_cast<uint32_t>(address);
-    a.encoder.Emit("MOVLW", static_cast<int32_t>((target & 0x1C00) >> 10));
+    a.encoder.Emit(tok::MOVLW, static_cast<int32_t>((target & 0x1C00) >> 10));
     ListFirstWord(a);
-    a.encoder.Emit("MOVWF", kPageRegister);
+    a.encoder.Emit(tok::MOVWF, kPageRegister);
     ListFurtherWord(a);
-    a.encoder.Emit("CALL", static_cast<int32_t>(target & 0x3FF));
+    a.encoder.Emit(tok::CALL, static_cast<int32_t>(target & 0x3FF));
     ListFurtherWord(a);
     MarkListed(a);
     return;
@@ -160,14 +117,14 @@ void LcallStatement(Assembly& a, int32_t address, bool ok) {
   // page is already cut to its low 8 bits here, and the page bits follow the cut value.
   CheckBranchAddress(a, address, true, true);
   if (model == nullptr || model->lcall != LcallKind::kPageBits) {
-    a.encoder.Emit("CALL", address);
+    a.encoder.Emit(tok::CALL, address);
     return;
   }
-  a.encoder.Emit((address & 0x200) ? "BSF" : "BCF", kStatus, kPageBit9);
+  a.encoder.Emit((address & 0x200) ? tok::BSF : tok::BCF, kStatus, kPageBit9);
   ListFirstWord(a);
-  a.encoder.Emit((address & 0x400) ? "BSF" : "BCF", kStatus, kPageBit10);
+  a.encoder.Emit((address & 0x400) ? tok::BSF : tok::BCF, kStatus, kPageBit10);
   ListFurtherWord(a);
-  a.encoder.Emit("CALL", address);
+  a.encoder.Emit(tok::CALL, address);
   ListFurtherWord(a);
   MarkListed(a);
 }
@@ -175,12 +132,12 @@ void LcallStatement(Assembly& a, int32_t address, bool ok) {
 }  // namespace
 
 void ImplicitStatement(Assembly& a, int16_t token) {
-  if (const char* mnemonic = PlainMnemonic(token)) {
-    a.encoder.Emit(mnemonic);
+  if (IsInstructionToken(token)) {
+    a.encoder.Emit(token);
     return;
   }
   FixedWord word = FlagWord(token);
-  if (word.mnemonic != nullptr) a.encoder.Emit(word.mnemonic, word.f, word.b);
+  if (word.token != 0) a.encoder.Emit(word.token, word.f, word.b);
 }
 
 void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok) {
@@ -190,17 +147,17 @@ void FileRegStatement(Assembly& a, int16_t token, int32_t f, bool ok) {
   }
   switch (token) {
     case tok::TSTF:
-      a.encoder.Emit("MOVF", f, ok ? 1 : 0);
+      a.encoder.Emit(tok::MOVF, f, ok ? 1 : 0);
       return;
     case tok::MOVFW:
-      a.encoder.Emit("MOVF", f, 0);
+      a.encoder.Emit(tok::MOVF, f, 0);
       return;
     case tok::TRIS:
       if (ok) CheckTrisRegister(a, f);
-      a.encoder.Emit("TRIS", f);
+      a.encoder.Emit(tok::TRIS, f);
       return;
     default:
-      if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f);
+      if (IsInstructionToken(token)) a.encoder.Emit(token, f);
       return;
   }
 }
@@ -214,7 +171,7 @@ void LiteralStatement(Assembly& a, int16_t token, int32_t k, bool ok) {
   } else {
     CheckLiteral8(a, k);
   }
-  if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, k);
+  if (IsInstructionToken(token)) a.encoder.Emit(token, k);
 }
 
 void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
@@ -230,7 +187,7 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
         a.diag.ReportMessage(Msg::kBadExpression);
         address = 0;
       }
-      a.encoder.Emit(PlainMnemonic(token), address);
+      a.encoder.Emit(token, address);
       return;
     case tok::B:
       if (ok) {
@@ -239,23 +196,23 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok) {
         a.diag.ReportMessage(Msg::kMissingAddress);
         address = 0;
       }
-      a.encoder.Emit("GOTO", address);
+      a.encoder.Emit(tok::GOTO, address);
       return;
     default:
       break;
   }
   // BC BNC BDC BNDC BZ BNZ: the check sees the address of the skip word.
   FixedWord skip = FlagWord(token);
-  if (skip.mnemonic == nullptr) return;
+  if (skip.token == 0) return;
   if (ok) {
     CheckBranchAddress(a, address, false, false);
   } else {
     a.diag.ReportMessage(Msg::kMissingAddress);
     address = 0;
   }
-  a.encoder.Emit(skip.mnemonic, skip.f, skip.b);
+  a.encoder.Emit(skip.token, skip.f, skip.b);
   ListFirstWord(a);
-  a.encoder.Emit("GOTO", address);
+  a.encoder.Emit(tok::GOTO, address);
   ListFurtherWord(a);
   MarkListed(a);
 }
@@ -300,13 +257,12 @@ void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int3
   }
   RepairMissingOperands(a, form, f, d, Msg::kMissingDestination);
   if (!two_words) {
-    const char* mnemonic = PlainMnemonic(token);
-    if (mnemonic == nullptr) return;
+    if (!IsInstructionToken(token)) return;
     // Reading the timer register into itself loses a count.
     if (token == tok::MOVF && form == OperandForm::kFull && f == 2 && d == 1) {
       a.diag.ReportMessage(Msg::kRtccMissesCount);
     }
-    a.encoder.Emit(mnemonic, f, d);
+    a.encoder.Emit(token, f, d);
     return;
   }
   if (pseudo.first_on_f) {
@@ -332,7 +288,7 @@ void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32
   }
   RepairMissingOperands(a, form, f, b, Msg::kMissingBitNumber);
   a.encoder.bit_ref_count = 0;
-  if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f, b);
+  if (IsInstructionToken(token)) a.encoder.Emit(token, f, b);
 }
 
 }  // namespace vorax

@@ -1,9 +1,12 @@
-// The instruction tables of both cores, the "RAW" record of DATA, and the lookup.
+// The instruction tables of both cores, indexed by the mnemonic's token code, and the
+// "RAW" record of DATA.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
+
+#include "input/tokens.h"
 
 namespace vorax {
 
@@ -13,21 +16,28 @@ struct OperandField {
 };
 
 struct InstructionRecord {
-  const char* mnemonic;
+  const char* mnemonic;  // nullptr in the slot of an instruction that the core lacks
   uint16_t opcode;
   uint8_t operand_count;
   std::array<OperandField, 3> operand_fields;
-  std::array<uint16_t, 3> operand_values;  // zero in the tables; for ORG and END the object command
-  uint16_t word_count;                     // 1 for instructions, 0 for ORG and END
+  std::array<uint16_t, 3> operand_values;  // zero in the tables; the operands in a working copy
 };
 
-// The 12-bit table (35 records) and the 14-bit table (40 records), in their order.
-std::span<const InstructionRecord> Table12Bit();
-std::span<const InstructionRecord> Table14Bit();
-// The record of DATA words: all 16 bits kept; never found by the lookup.
+// The instruction mnemonics hold the consecutive token codes NOP to BTFSS; a core's table
+// has one slot for each, at token - NOP.
+inline constexpr int16_t kFirstInstructionToken = tok::NOP;
+inline constexpr int16_t kLastInstructionToken = tok::BTFSS;
+inline constexpr size_t kInstructionSlots = kLastInstructionToken - kFirstInstructionToken + 1;
+
+constexpr bool IsInstructionToken(int16_t token) {
+  return token >= kFirstInstructionToken && token <= kLastInstructionToken;
+}
+
+// The record of the DATA words: all 16 bits kept; no token leads to it.
 const InstructionRecord& RawRecord();
 
-// The record of mnemonic (case-blind) in the table of model's core, or nullptr.
-const InstructionRecord* LookupInstruction(int16_t model, const char* mnemonic);
+// The record of the instruction with the given token code in the table of model's core,
+// or nullptr when the core lacks it or the token is no instruction mnemonic.
+const InstructionRecord* LookupInstruction(int16_t model, int16_t token);
 
 }  // namespace vorax

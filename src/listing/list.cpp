@@ -263,6 +263,7 @@ void Listing::ApplyListOption(const char* name, int32_t value, const char* text)
       } else {
         s.output_format = static_cast<int16_t>(v);
       }
+      if (s.SecondPass()) a_.SelectObjectWriter();
       break;
     case tok::LISTOPT_W:
       if (v <= 3) {

@@ -1,28 +1,14 @@
-// The object writers. The encoder calls WriteObject in pass 2 once per word and once
-// for each ORG and END; the format is the token code of the selected object format.
-//
-// The three Intel HEX variants are written record by record as the words arrive. The
-// pending record collects up to 8 words as hex digits; it is written when a ninth word
-// arrives, when a word does not follow the previous one (after RES), at ORG and at END.
-// INHX8M holds bytes, low byte first, and counts and addresses bytes; INHX8S writes the
-// high bytes to one file and the low bytes to another, each counting its own bytes at
-// byte addresses; INHX16 holds words, high byte first, at word addresses. Every record
-// ends in CR LF whatever the host, and each file ends with the end record and a 0x1A.
-//
-// ICE writes nothing as the words arrive: at END the whole memory image goes out, two
-// bytes a word, low byte first.
-//
-// The memory map receives every data word in every format; a word beyond memory gets
-// the model's message and stays out of the map, but still goes to the hex record.
+// The Intel HEX writers. Each word adds its digits to the pending record as it arrives:
+// INHX8M the word with its two bytes exchanged (low byte first), INHX16 the word as it
+// is, INHX8S the high byte to the one file's data and the low byte to the other's.
+// ObjectWriter decides when the record is written; the end writes the end record to
+// every file of the format.
 
 #include "object/hexwriter.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ostream>
-
-#include "driver/assembly.h"
-#include "input/tokens.h"
 
 namespace vorax {
 namespace {
@@ -64,6 +50,13 @@ bool ReadHexField(const char* text, uint32_t& value) {
   return true;
 }
 
+// Appends value as upper-case hex digits, at least width of them.
+void AppendHex(std::string& to, unsigned value, int width) {
+  char digits[8];
+  int length = std::snprintf(digits, sizeof digits, "%0*X", width, value);
+  to.append(digits, static_cast<size_t>(length));
+}
+
 }  // namespace
 
 uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
@@ -82,156 +75,59 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
   return static_cast<uint16_t>(sum);
 }
 
-void ObjectWriter::WriteObject(int16_t format, uint16_t word, uint8_t command) {
-  switch (command) {
-    case OBJ_DATA: Data(format, word); return;
-    case OBJ_ORIGIN: Origin(format); return;
-    case OBJ_FLUSH: Flush(format); return;
-    case OBJ_END: End(format); return;
-    default: break;
-  }
-  switch (format) {
-    case tok::INHX8M: a_.diag.ReportMessage(Msg::kUnknownInhx8mCommand); break;
-    case tok::INHX8S: a_.diag.ReportMessage(Msg::kUnknownInhx8sCommand); break;
-    case tok::INHX16: a_.diag.ReportMessage(Msg::kUnknownInhx16Command); break;
-    case tok::ICE: a_.diag.ReportMessage(Msg::kUnknownIceCommand); break;
-    case tok::VEXA: a_.diag.ReportMessage(Msg::kUnknownVexaCommand); break;
-    default: a_.diag.ReportMessage(Msg::kUnknownOutputFormat); break;
-  }
-}
-
-void ObjectWriter::Finish() {
-  if (!end_written_) End(a_.state.output_format);
-}
-
-uint16_t ObjectWriter::RecordAddressOf(int16_t format, uint16_t location_counter) const {
-  if (format == tok::INHX16) return location_counter;
-  return static_cast<uint16_t>(2 * location_counter);
-}
-
-void ObjectWriter::Data(int16_t format, uint16_t word) {
-  if (end_written_) return;
-  const uint16_t here = a_.encoder.location_counter;
-  if (pending_count_ == 8 || (pending_count_ > 0 && here != next_address_)) Flush(format);
-  // A word that starts a record starts it where it lies, also after a RES that came
-  // before any ORG or record.
-  if (pending_count_ == 0) record_address_ = RecordAddressOf(format, here);
-
-  char digits[8];
-  switch (format) {
-    case tok::INHX8S:
-      std::snprintf(digits, sizeof digits, "%02X", word >> 8);
-      std::memcpy(data_ + data_length_, digits, 2);
-      data_length_ += 2;
-      std::snprintf(digits, sizeof digits, "%02X", word & 0xFF);
-      std::memcpy(data_low_ + data_low_length_, digits, 2);
-      data_low_length_ += 2;
-      break;
-    case tok::INHX8M:
-      std::snprintf(digits, sizeof digits, "%04X",
-                    static_cast<unsigned>(((word & 0xFF) << 8) | (word >> 8)));
-      std::memcpy(data_ + data_length_, digits, 4);
-      data_length_ += 4;
-      break;
-    case tok::INHX16:
-      std::snprintf(digits, sizeof digits, "%04X", word);
-      std::memcpy(data_ + data_length_, digits, 4);
-      data_length_ += 4;
-      break;
-    default:  // ICE: the image is written at the end
-      break;
-  }
-  data_[data_length_] = '\0';
-  data_low_[data_low_length_] = '\0';
-  ++pending_count_;
-  next_address_ = static_cast<uint16_t>(here + 1);
-  a_.memory.StoreWord(here, word);
-}
-
-void ObjectWriter::Origin(int16_t format) {
-  Flush(format);
-  const uint16_t here = a_.encoder.location_counter;
-  record_address_ = RecordAddressOf(format, here);
-  a_.memory.NewOrigin(here);
-}
-
-void ObjectWriter::Flush(int16_t format) {
-  if (pending_count_ == 0) return;
-  switch (format) {
-    case tok::INHX8S:
-      WriteDataRecord(a_.files.object, pending_count_, data_);
-      WriteDataRecord(a_.files.object_low, pending_count_, data_low_);
-      break;
-    case tok::INHX8M:
-      WriteDataRecord(a_.files.object, 2 * pending_count_, data_);
-      break;
-    case tok::INHX16:
-      WriteDataRecord(a_.files.object, pending_count_, data_);
-      break;
-    default:  // ICE writes its image at the end
-      break;
-  }
-  data_length_ = data_low_length_ = 0;
-  data_[0] = data_low_[0] = '\0';
-  pending_count_ = 0;
-  record_address_ = RecordAddressOf(format, a_.encoder.location_counter);
-}
-
-void ObjectWriter::End(int16_t format) {
-  if (pending_count_ != 0) Flush(format);
-  switch (format) {
-    case tok::ICE:
-      WriteImage();
-      break;
-    case tok::INHX8S:
-      WriteEndRecord(a_.files.object_low);
-      WriteEndRecord(a_.files.object);
-      break;
-    case tok::INHX8M:
-    case tok::INHX16:
-      WriteEndRecord(a_.files.object);
-      break;
-    default:
-      break;
-  }
-  a_.files.object.flush();
-  if (a_.files.object_low.is_open()) a_.files.object_low.flush();
-  end_written_ = true;
-  pending_count_ = 0;
-}
-
-void ObjectWriter::WriteDataRecord(std::ostream& file, int count, const char* data) {
-  // ":" count (2 digits), address (4 digits), type 00, data, checksum, CR LF. The
-  // checksum is the two's complement of the 8-bit sum of the record's bytes.
+void IntelHexWriter::WriteDataRecord(std::ostream& file, int count,
+                                     const std::string& data) const {
   char header[16];
   std::snprintf(header, sizeof header, "%02X%04X00", static_cast<unsigned>(count & 0xFF),
-                static_cast<unsigned>(record_address_));
-  const unsigned checksum = (0x100u - RecordChecksum(header, data, false)) & 0xFFu;
-  char line[64];
-  int length = std::snprintf(line, sizeof line, ":%s%s%02X%s", header, data, checksum, kLineEnd);
-  file.write(line, length);
+                static_cast<unsigned>(pending_.address));
+  const unsigned checksum = (0x100u - RecordChecksum(header, data.c_str(), false)) & 0xFFu;
+  std::string line = ":";
+  line += header;
+  line += data;
+  AppendHex(line, checksum, 2);
+  line += kLineEnd;
+  file.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
-void ObjectWriter::WriteEndRecord(std::ostream& file) {
+void IntelHexWriter::WriteEndRecord(std::ostream& file) {
   file.write(kEndRecord, sizeof kEndRecord - 1);
 }
 
-void ObjectWriter::WriteImage() {
-  // The memory size in force at the end; words never written read EMPTY_WORD.
-  const uint16_t size = a_.state.memory_size;
-  a_.memory.EnsureSize(size);
-  char bytes[512];
-  size_t used = 0;
-  for (uint32_t address = 0; address < size; ++address) {
-    const uint16_t word = a_.memory.memory_map[address];
-    bytes[used++] = static_cast<char>(word & 0xFF);
-    bytes[used++] = static_cast<char>(word >> 8);
-    if (used == sizeof bytes) {
-      a_.files.object.write(bytes, static_cast<std::streamsize>(used));
-      used = 0;
-    }
-  }
-  a_.files.object.write(bytes, static_cast<std::streamsize>(used));
+void Inhx8mWriter::AppendWord(uint16_t word) {
+  AppendHex(pending_.data, static_cast<unsigned>(((word & 0xFF) << 8) | (word >> 8)), 4);
+}
+
+void Inhx8mWriter::WriteRecord() { WriteDataRecord(file_, 2 * pending_.count, pending_.data); }
+
+void Inhx8mWriter::WriteEnd() {
+  WriteEndRecord(file_);
+  file_.flush();
+}
+
+void Inhx16Writer::AppendWord(uint16_t word) { AppendHex(pending_.data, word, 4); }
+
+void Inhx16Writer::WriteRecord() { WriteDataRecord(file_, pending_.count, pending_.data); }
+
+void Inhx16Writer::WriteEnd() {
+  WriteEndRecord(file_);
+  file_.flush();
+}
+
+void Inhx8sWriter::AppendWord(uint16_t word) {
+  AppendHex(pending_.data, word >> 8, 2);
+  AppendHex(pending_.data_low, word & 0xFF, 2);
+}
+
+void Inhx8sWriter::WriteRecord() {
+  WriteDataRecord(file_, pending_.count, pending_.data);
+  WriteDataRecord(low_, pending_.count, pending_.data_low);
+}
+
+void Inhx8sWriter::WriteEnd() {
+  WriteEndRecord(low_);
+  WriteEndRecord(file_);
+  low_.flush();
+  file_.flush();
 }
 
 }  // namespace vorax

@@ -1,62 +1,71 @@
-// The object writers: INHX8M, INHX8S and INHX16 records written as the words arrive,
-// and the ICE memory image written at the end.
+// The Intel HEX object files, written record by record as the words arrive.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 
+#include "object/writer.h"
+
 namespace vorax {
 
-class Assembly;
-
-enum : uint8_t { OBJ_DATA = 0, OBJ_ORIGIN = 1, OBJ_FLUSH = 2, OBJ_END = 3 };
-
-// The sum of the two-character groups of header and data ("%2x" each, see the
-// description of the record formats); 8-bit unless wide.
+// The sum of the two-character fields of header and then data, each read as the C
+// library's "%2x" conversion reads it: blanks skipped, then a sign or hex digits, two
+// characters at most. Where a field converts nothing, the value read before is added
+// again. The sum is reduced to 8 bits after each addition unless wide (16 bits).
 uint16_t RecordChecksum(const char* header, const char* data, bool wide);
 
-class ObjectWriter {
+// The record layout that the three variants share. A data record is ":", the byte
+// count (2 digits), the address (4 digits), the type 00, the data and the checksum (the
+// two's complement of the 8-bit sum of the record's bytes), then CR LF whatever the
+// host. The end record is ":00000001FF", CR LF and one byte 0x1A.
+class IntelHexWriter : public ObjectWriter {
+ protected:
+  explicit IntelHexWriter(std::ostream& file) : file_(file) {}
+
+  // Writes the pending record's address and data to file with count in its count field.
+  void WriteDataRecord(std::ostream& file, int count, const std::string& data) const;
+  static void WriteEndRecord(std::ostream& file);
+
+  std::ostream& file_;  // the object file; the high-byte file with INHX8S
+};
+
+// INHX8M: one file of bytes, each word low byte first; counts and addresses in bytes.
+class Inhx8mWriter final : public IntelHexWriter {
  public:
-  explicit ObjectWriter(Assembly& a) : a_(a) {}
-
-  // One word at the location counter (OBJ_DATA) or an object command. The format is
-  // that of the call (output_format), so a LIST F= in the second pass takes effect
-  // from the next word on.
-  void WriteObject(int16_t format, uint16_t word, uint8_t command);
-  // At the end of a second pass that met no END: writes what END would have written.
-  void Finish();
-
-  // True once the end command has run; later data words are ignored.
-  bool end_written() const { return end_written_; }
-  // Words in the pending record (0 to 8).
-  int pending_count() const { return pending_count_; }
+  explicit Inhx8mWriter(std::ostream& file) : IntelHexWriter(file) {}
 
  private:
-  static constexpr size_t kDataCapacity = 8 * 4;  // 8 words of 4 digits at most
+  void AppendWord(uint16_t word) override;
+  void WriteRecord() override;
+  void WriteEnd() override;
+};
 
-  void Data(int16_t format, uint16_t word);
-  void Origin(int16_t format);
-  void Flush(int16_t format);
-  void End(int16_t format);
-  // The location counter in the address unit of the format's records.
-  uint16_t RecordAddressOf(int16_t format, uint16_t location_counter) const;
-  void WriteDataRecord(std::ostream& file, int count, const char* data);
-  void WriteEndRecord(std::ostream& file);
-  void WriteImage();
+// INHX16: one file of words, high byte first; counts and addresses in words.
+class Inhx16Writer final : public IntelHexWriter {
+ public:
+  explicit Inhx16Writer(std::ostream& file) : IntelHexWriter(file) {}
 
-  Assembly& a_;
-  // Pending data as upper-case hex digits: the object file's (the high-byte file's
-  // with INHX8S), and the low-byte file's (INHX8S only).
-  char data_[kDataCapacity + 1] = {};
-  char data_low_[kDataCapacity + 1] = {};
-  size_t data_length_ = 0;
-  size_t data_low_length_ = 0;
-  int pending_count_ = 0;
-  uint16_t record_address_ = 0;
-  uint16_t next_address_ = 0;  // the word address that continues the pending record
-  bool end_written_ = false;
+ private:
+  uint16_t RecordAddress(uint16_t word_address) const override { return word_address; }
+  void AppendWord(uint16_t word) override;
+  void WriteRecord() override;
+  void WriteEnd() override;
+};
+
+// INHX8S: the high bytes to one file and the low bytes to another, each record of the
+// one file matching a record of the other; counts and addresses in bytes, both files at
+// the same byte addresses.
+class Inhx8sWriter final : public IntelHexWriter {
+ public:
+  Inhx8sWriter(std::ostream& high, std::ostream& low) : IntelHexWriter(high), low_(low) {}
+
+ private:
+  void AppendWord(uint16_t word) override;
+  void WriteRecord() override;
+  void WriteEnd() override;
+
+  std::ostream& low_;
 };
 
 }  // namespace vorax

@@ -1,19 +1,21 @@
 // The program-memory image of the second pass, and the org memory units.
 //
 // The memory map holds one word per program address, EMPTY_WORD where nothing was
-// emitted; the ICE format writes it out whole at the end. The org memory units record,
-// for each ORG of the second pass, the range of code placed after it: their only use is
-// to report an ORG that points back into code placed under an earlier ORG. Code placed
-// before the first ORG belongs to the head unit, which covers nothing, so an ORG back
-// into it is not reported.
+// emitted. The encoder stores every word of the second pass that lies within memory,
+// whatever the object format; the ICE format writes the map out whole at the end.
+//
+// The org memory units record, for each ORG of the second pass, the range of code placed
+// after it: their only use is to report an ORG that points back into code placed under
+// an earlier ORG. Code placed before the first ORG belongs to the head unit, which
+// covers nothing, so an ORG back into it is not reported.
 
 #include "object/memimage.h"
 
 #include <new>
 #include <ostream>
 
-#include "driver/assembly.h"
-#include "isa/syntax.h"
+#include "diag/messages.h"
+#include "driver/runstate.h"
 #include "support/runstop.h"
 
 namespace vorax {
@@ -25,11 +27,13 @@ void MemoryImage::EnsureSize(uint16_t size) {
 }
 
 void MemoryImage::StoreWord(uint16_t address, uint16_t word) {
-  // The limit check on the address after the word: the size itself passes.
-  int32_t probe = static_cast<int32_t>(address) + 1;
-  if (!CheckAddressLimit(a_, probe)) return;
-  EnsureSize(a_.state.memory_size);
+  EnsureSize(state_.memory_size);
   memory_map[address] = word;
+}
+
+std::span<const uint16_t> MemoryImage::Words() {
+  EnsureSize(state_.memory_size);
+  return std::span<const uint16_t>(memory_map).first(state_.memory_size);
 }
 
 void MemoryImage::OrgUnitsInit() {
@@ -41,7 +45,7 @@ void MemoryImage::OrgUnitOpen(uint16_t address) {
   try {
     units_.push_back({address, address});
   } catch (const std::bad_alloc&) {
-    a_.out << "\nCannot allocate additional org memory unit";
+    out_ << "\nCannot allocate additional org memory unit";
     throw RunStop{1};
   }
 }
@@ -60,7 +64,7 @@ void MemoryImage::OrgUnitSetEnd(uint16_t location_counter) {
 void MemoryImage::OrgUnitsFree() { units_.clear(); }
 
 void MemoryImage::NewOrigin(uint16_t address) {
-  if (OrgUnitCovers(address)) a_.diag.ReportMessage(Msg::kOrgOverCode);
+  if (OrgUnitCovers(address)) diag_.ReportMessage(Msg::kOrgOverCode);
   OrgUnitOpen(address);
 }
 

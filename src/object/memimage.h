@@ -3,26 +3,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <span>
 #include <vector>
 
 namespace vorax {
 
-class Assembly;
+class Diagnostics;
+struct RunState;
 
 inline constexpr uint16_t EMPTY_WORD = 0x0FFF;
 
 class MemoryImage {
  public:
-  explicit MemoryImage(Assembly& a) : a_(a) {}
+  // The memory size in force is state's; message 70 goes to diag, the failure to
+  // allocate an org unit to out.
+  MemoryImage(const RunState& state, Diagnostics& diag, std::ostream& out)
+      : state_(state), diag_(diag), out_(out) {}
 
   // Room for size + 1 words, the first size of them EMPTY_WORD.
   void Allocate(uint16_t size) { memory_map.assign(static_cast<size_t>(size) + 1, EMPTY_WORD); }
-  // Grows the map (with EMPTY_WORD) to hold size words, for a memory size that a LIST P=
-  // of the second pass raised above the one the map was allocated with.
-  void EnsureSize(uint16_t size);
-  // Stores word at address when the address lies within memory; else the model's
-  // memory-limit message and nothing is stored.
+  // Stores word at address, which the caller has found within the memory size in force.
   void StoreWord(uint16_t address, uint16_t word);
+  // The words from address 0 up to the memory size in force.
+  std::span<const uint16_t> Words();
 
   // The chain of org memory units (second pass only).
   void OrgUnitsInit();
@@ -44,7 +48,13 @@ class MemoryImage {
     uint16_t end;
   };
 
-  Assembly& a_;
+  // Grows the map (with EMPTY_WORD) to hold size words, for a memory size that a LIST P=
+  // of the second pass raised above the one the map was allocated with.
+  void EnsureSize(uint16_t size);
+
+  const RunState& state_;
+  Diagnostics& diag_;
+  std::ostream& out_;
   std::vector<OrgUnit> units_;
 };
 

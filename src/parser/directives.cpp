@@ -7,9 +7,19 @@
 #include <algorithm>
 
 #include "driver/assembly.h"
+#include "input/tokens.h"
 #include "isa/syntax.h"
 
 namespace vorax {
+namespace {
+
+// The ORG and END lines show 0000 in the listing's opcode column.
+void ListZeroOpcode(Assembly& a) {
+  a.encoder.last_word = 0;
+  a.listing.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+}
+
+}  // namespace
 
 void DataDirective(Assembly& a) {
   Encoder& enc = a.encoder;
@@ -42,8 +52,8 @@ void DataError(Assembly& a) {
 
 void EndDirective(Assembly& a) {
   a.state.end_seen = true;
-  Encoder& enc = a.encoder;
-  enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("END")));
+  if (a.state.SecondPass()) a.object->End();
+  ListZeroOpcode(a);
 }
 
 void AssignDirective(Assembly& a, int32_t value, bool constant) {
@@ -81,7 +91,11 @@ void OrgDirective(Assembly& a, int32_t value) {
   if (!CheckAddressLimit(a, value)) return;
   Encoder& enc = a.encoder;
   enc.location_counter = static_cast<uint16_t>(value);
-  enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("ORG")));
+  if (a.state.SecondPass()) {
+    a.object->Origin();
+    a.memory.NewOrigin(enc.location_counter);
+  }
+  ListZeroOpcode(a);
   a.listing.line_flags |= LF_NO_ADDRESS;
   if (a.parse.line_label) a.parse.line_label->value = enc.location_counter;
 }
@@ -121,7 +135,7 @@ void ZeroDirective(Assembly& a, int32_t value) {
     return;
   }
   Encoder& enc = a.encoder;
-  InstructionRecord* nop = enc.BindOperands(enc.LookupInstruction("NOP"));
+  InstructionRecord* nop = enc.BindOperands(enc.LookupInstruction(tok::NOP));
   for (int32_t i = 0; i < value; ++i) enc.EmitInstruction(nop);
 }
 

@@ -12,7 +12,7 @@ class Assembly;
 void DataDirective(Assembly& a);
 // DATA error: message 9, nothing emitted.
 void DataError(Assembly& a);
-// END: end_seen and the END record.
+// END: end_seen; in pass 2 the object writer writes what is pending and the end.
 void EndDirective(Assembly& a);
 // EQU (constant) and SET: the line's label gets the value.
 void AssignDirective(Assembly& a, int32_t value, bool constant);
@@ -20,7 +20,8 @@ void AssignDirective(Assembly& a, int32_t value, bool constant);
 void AssignError(Assembly& a);
 // LIST: applies the options of statement_args.
 void ListDirective(Assembly& a);
-// ORG: checked, then the new location counter and the ORG record.
+// ORG: checked, then the new location counter; in pass 2 a new origin for the object
+// writer and the org memory units.
 void OrgDirective(Assembly& a, int32_t value);
 void OrgError(Assembly& a);
 void PageDirective(Assembly& a);

@@ -13,6 +13,7 @@
 #include "driver/assembly.h"
 #include "isa/models.h"
 #include "isa/syntax.h"
+#include "parser/directives.h"
 #include "test_support.h"
 
 namespace vorax::test {
@@ -29,6 +30,7 @@ class EmissionTest : public ::testing::Test {
     a.memory.OrgUnitsInit();
     SelectModel(tok::TZK10);
     a.state.pass_number = 1;
+    a.SelectObjectWriter();
   }
 
   // The model as /P sets it for the second pass (its second size column), or with
@@ -70,14 +72,8 @@ class EmissionTest : public ::testing::Test {
     return words;
   }
 
-  // The ORG directive's steps: checked, then the location counter and the ORG record.
-  void Org(int32_t address) {
-    int32_t value = address;
-    if (!CheckAddressLimit(a, value)) return;
-    a.encoder.location_counter = static_cast<uint16_t>(value);
-    a.encoder.Emit("ORG");
-  }
-  void End() { a.encoder.Emit("END"); }
+  void Org(int32_t address) { OrgDirective(a, address); }
+  void End() { EndDirective(a); }
   void Word(uint16_t word) { a.encoder.EmitInstruction(a.encoder.BindRaw(word)); }
   void Res(uint16_t count) { a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + count); }
 };

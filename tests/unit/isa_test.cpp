@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "emission_fixture.h"
+#include "input/keywords.h"
 #include "input/tokens.h"
 #include "isa/statements.h"
 #include "isa/syntax.h"
@@ -19,43 +20,42 @@ namespace {
 
 using Form = OperandForm;
 
-TEST(InstructionTables, SizesOrderAndCommandRecords) {
-  ASSERT_EQ(Table12Bit().size(), 35u);
-  ASSERT_EQ(Table14Bit().size(), 40u);
-  EXPECT_STREQ(Table12Bit()[16].mnemonic, "BCF");
-  EXPECT_STREQ(Table12Bit()[25].mnemonic, "TRIS");
-  EXPECT_STREQ(Table14Bit()[25].mnemonic, "RETURN");
-  EXPECT_STREQ(Table14Bit()[37].mnemonic, "SETLAT");
-  for (auto table : {Table12Bit(), Table14Bit()}) {
-    for (size_t i = 0; i + 2 < table.size(); ++i) EXPECT_EQ(table[i].word_count, 1) << i;
-    const InstructionRecord& org = table[table.size() - 2];
-    const InstructionRecord& end = table[table.size() - 1];
-    EXPECT_STREQ(org.mnemonic, "ORG");
-    EXPECT_EQ(org.word_count, 0);
-    EXPECT_EQ(org.operand_values[0], OBJ_ORIGIN);
-    EXPECT_STREQ(end.mnemonic, "END");
-    EXPECT_EQ(end.word_count, 0);
-    EXPECT_EQ(end.operand_values[0], OBJ_END);
+TEST(InstructionTables, EveryRecordSitsAtItsMnemonicsToken) {
+  // The token is the one the scanner gives the record's mnemonic.
+  for (int16_t model : {tok::TZK10, tok::TZK40}) {
+    size_t count = 0;
+    for (int16_t token = kFirstInstructionToken; token <= kLastInstructionToken; ++token) {
+      const InstructionRecord* record = LookupInstruction(model, token);
+      if (record == nullptr) continue;
+      ++count;
+      const KeywordEntry* keyword = LookupKeyword(statement_words, record->mnemonic);
+      ASSERT_NE(keyword, nullptr) << record->mnemonic;
+      EXPECT_EQ(keyword->token, token) << record->mnemonic;
+    }
+    EXPECT_EQ(count, Is14BitModel(model) ? 38u : 33u);
   }
   const InstructionRecord& raw = RawRecord();
   EXPECT_STREQ(raw.mnemonic, "RAW");
   EXPECT_EQ(raw.operand_fields[0].mask, 0xFFFF);
-  EXPECT_EQ(raw.word_count, 1);
 }
 
-TEST(InstructionTables, LookupByCoreAndWithoutCase) {
+TEST(InstructionTables, LookupByCore) {
   const int16_t models[] = {tok::TZK10, tok::TZK11, tok::TZK20, tok::TZK30, tok::TZK31,
                             tok::TZK40, tok::TZK41, tok::TZK42};
   for (int16_t model : models) {
     const bool wide = Is14BitModel(model);
-    for (const char* m : {"RETURN", "RETFIE", "ADDLW", "SUBLW", "SETLAT"}) {
-      EXPECT_EQ(LookupInstruction(model, m) != nullptr, wide) << model << " " << m;
+    for (int16_t token : {tok::RETURN, tok::RETFIE, tok::ADDLW, tok::SUBLW, tok::SETLAT}) {
+      EXPECT_EQ(LookupInstruction(model, token) != nullptr, wide) << model << " " << token;
     }
-    const InstructionRecord* movwf = LookupInstruction(model, "movwf");
+    const InstructionRecord* movwf = LookupInstruction(model, tok::MOVWF);
     ASSERT_NE(movwf, nullptr);
     EXPECT_EQ(movwf->opcode, wide ? 0x0080 : 0x020);
-    EXPECT_EQ(LookupInstruction(model, "RAW"), nullptr);
-    EXPECT_EQ(LookupInstruction(model, "MOVWFX"), nullptr);
+    // Directives, pseudo-instructions and tokens beyond the mnemonics have no record.
+    for (int16_t token : std::initializer_list<int16_t>{tok::ORG, tok::END, tok::DATA,
+                                                        tok::LCALL, tok::CLRC, tok::TSTF,
+                                                        tok::ERROR, tok::END_OF_INPUT}) {
+      EXPECT_EQ(LookupInstruction(model, token), nullptr) << model << " " << token;
+    }
   }
 }
 
@@ -64,29 +64,29 @@ class EncoderTest : public EmissionTest {};
 TEST_F(EncoderTest, MasksAndShiftsOnBothCores) {
   struct Case {
     int16_t model;
-    const char* mnemonic;
+    int16_t token;
     int32_t op1, op2;
     uint16_t word;
   } cases[] = {
-      {tok::TZK10, "BCF", 3, 5, 0x4A3},     {tok::TZK40, "BCF", 3, 5, 0x1283},
-      {tok::TZK10, "MOVF", 0x10, 1, 0x230}, {tok::TZK40, "MOVF", 0x10, 1, 0x0890},
-      {tok::TZK20, "GOTO", 0x3FF, 0, 0xBFF}, {tok::TZK20, "CALL", 0x1FF, 0, 0x9FF},
-      {tok::TZK30, "MOVWF", 0x35, 0, 0x035}, {tok::TZK40, "BSF", 0x7F, 7, 0x17FF},
-      {tok::TZK40, "TRIS", 7, 0, 0x0067},   {tok::TZK40, "SETLAT", 3, 0, 0x000F},
-      {tok::TZK40, "GOTO", 0x7FF, 0, 0x2FFF}, {tok::TZK10, "RETLW", 0x1AB, 0, 0x8AB},
-      {tok::TZK10, "NOP", 5, 6, 0x000},     {tok::TZK41, "OPTION", 0, 0, 0x0062},
+      {tok::TZK10, tok::BCF, 3, 5, 0x4A3},     {tok::TZK40, tok::BCF, 3, 5, 0x1283},
+      {tok::TZK10, tok::MOVF, 0x10, 1, 0x230}, {tok::TZK40, tok::MOVF, 0x10, 1, 0x0890},
+      {tok::TZK20, tok::GOTO, 0x3FF, 0, 0xBFF}, {tok::TZK20, tok::CALL, 0x1FF, 0, 0x9FF},
+      {tok::TZK30, tok::MOVWF, 0x35, 0, 0x035}, {tok::TZK40, tok::BSF, 0x7F, 7, 0x17FF},
+      {tok::TZK40, tok::TRIS, 7, 0, 0x0067},   {tok::TZK40, tok::SETLAT, 3, 0, 0x000F},
+      {tok::TZK40, tok::GOTO, 0x7FF, 0, 0x2FFF}, {tok::TZK10, tok::RETLW, 0x1AB, 0, 0x8AB},
+      {tok::TZK10, tok::NOP, 5, 6, 0x000},     {tok::TZK41, tok::OPTION, 0, 0, 0x0062},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mnemonic);
+    SCOPED_TRACE(c.token);
     SelectModel(c.model);
     a.encoder.location_counter = 0;
-    a.encoder.Emit(c.mnemonic, c.op1, c.op2);
+    a.encoder.Emit(c.token, c.op1, c.op2);
     EXPECT_EQ(a.encoder.last_word, c.word);
     EXPECT_EQ(WordsFrom(0), Words{c.word});
   }
   EXPECT_EQ(Messages(), Numbers{});
   // The working record is a copy: the tables keep their zero operand values.
-  EXPECT_EQ(LookupInstruction(tok::TZK40, "BSF")->operand_values[0], 0);
+  EXPECT_EQ(LookupInstruction(tok::TZK40, tok::BSF)->operand_values[0], 0);
 }
 
 TEST_F(EncoderTest, MissingRecordEmitsNothing) {
@@ -109,7 +109,7 @@ TEST_F(EncoderTest, MissingRecordEmitsNothing) {
 
 TEST_F(EncoderTest, DataKeepsSixteenBitsAndZeroRepeatsOneBinding) {
   Word(0x1234);
-  InstructionRecord* nop = a.encoder.BindOperands(a.encoder.LookupInstruction("NOP"));
+  InstructionRecord* nop = a.encoder.BindOperands(a.encoder.LookupInstruction(tok::NOP));
   for (int i = 0; i < 3; ++i) a.encoder.EmitInstruction(nop);
   EXPECT_EQ(WordsFrom(0), (Words{0x1234, 0, 0, 0}));
   EXPECT_EQ(a.encoder.BindOperands(nullptr, 1, 2), nullptr);
@@ -121,7 +121,7 @@ TEST_F(EncoderTest, FirstPassAdvancesAlikeAndWritesNothing) {
   for (int i = 0; i < 10; ++i) ImplicitStatement(a, tok::NOP);
   EXPECT_EQ(a.encoder.location_counter, 0x10A);
   EXPECT_EQ(a.memory.memory_map[0x100], EMPTY_WORD);
-  EXPECT_EQ(a.object.pending_count(), 0);
+  EXPECT_EQ(a.object->pending_count(), 0);
   // The same statements in the second pass end at the same address, with words.
   a.state.pass_number = 1;
   a.encoder.ResetAssemblyState();

@@ -14,6 +14,7 @@
 #include "input/tokens.h"
 #include "isa/statements.h"
 #include "object/hexwriter.h"
+#include "object/writer.h"
 
 namespace vorax::test {
 namespace {
@@ -35,6 +36,7 @@ class ObjectTest : public EmissionTest {
   // Opens the object files of the format, as the second pass's set-up does.
   void Open(int16_t format) {
     a.state.output_format = format;
+    a.SelectObjectWriter();
     const auto mode = std::ios::out | std::ios::trunc | std::ios::binary;
     if (format == tok::INHX8S) {
       a.files.object.open(dir + "/p.obh", mode);
@@ -188,18 +190,46 @@ TEST_F(ObjectTest, MemorySizeRaisedAfterAllocationStillHoldsTheWords) {
   EXPECT_EQ(image.substr(0x600, 4), std::string("\x12\x0A\xFF\x0F", 4));
 }
 
-TEST_F(ObjectTest, FinishWritesWhatEndWouldHave) {
+// What the driver has the writer do at the end of a second pass that met no END.
+TEST_F(ObjectTest, EndWithoutTheDirectiveWritesThePendingRecordAndTheEnd) {
   Open(tok::INHX16);
   Word(0x0C05);
-  a.object.Finish();
+  a.object->End();
   EXPECT_EQ(Read("obj"), ":010000000C05EE\r\n" + kEnd);
 }
 
-TEST_F(ObjectTest, FinishWritesTheIceImage) {
+TEST_F(ObjectTest, EndWithoutTheDirectiveWritesTheIceImage) {
   Open(tok::ICE);
   Word(0x0C05);
-  a.object.Finish();
+  a.object->End();
   EXPECT_EQ(Read("obj").size(), 1024u);
+}
+
+// A LIST F= of the second pass: the pending record goes on under the new format, which
+// adds its own digits, writes the record with its own count and keeps the address the
+// record's first word gave it.
+TEST_F(ObjectTest, FormatChangeContinuesThePendingRecord) {
+  Open(tok::INHX16);
+  Org(0x10);
+  Word(0x0C05);
+  a.listing.ApplyListOption("F", tok::INHX8M);
+  Word(0x0A10);
+  Org(0x20);
+  Word(0x0001);
+  End();
+  EXPECT_EQ(Read("obj"), ":040010000C05100AC1\r\n:020040000100BD\r\n" + kEnd);
+}
+
+TEST_F(ObjectTest, IceImageHoldsTheWordsOfEveryFormat) {
+  Open(tok::INHX16);
+  Word(0x0C05);
+  a.listing.ApplyListOption("F", tok::ICE);
+  Word(0x0A10);
+  End();
+  // The image alone: the record pending at the end is not written under ICE.
+  std::string image = Read("obj");
+  ASSERT_EQ(image.size(), 1024u);
+  EXPECT_EQ(image.substr(0, 6), std::string("\x05\x0C\x10\x0A\xFF\x0F", 6));
 }
 
 TEST_F(ObjectTest, DataAfterEndIsIgnored) {
@@ -207,7 +237,7 @@ TEST_F(ObjectTest, DataAfterEndIsIgnored) {
   Word(0x0C05);
   End();
   Word(0x0A10);
-  a.object.Finish();  // the end has been written: nothing more
+  a.object->End();  // the end has been written: nothing more
   EXPECT_EQ(Read("obj"), ":02000000050CED\r\n" + kEnd);
   EXPECT_EQ(a.memory.memory_map[1], EMPTY_WORD);
 }
@@ -262,20 +292,6 @@ TEST_F(ObjectTest, OrgOverExistingCode) {
   a.state.pass_number = 1;
   Org(5);
   EXPECT_EQ(Messages(), Numbers{});
-}
-
-TEST_F(ObjectTest, UnknownCommandReportedByFormat) {
-  const struct {
-    int16_t format;
-    int message;
-  } cases[] = {{tok::INHX8M, 37}, {tok::INHX8S, 38}, {tok::INHX16, 39},
-               {tok::ICE, 40},    {tok::VEXA, 41},   {400, 43}};
-  // 40 and 41 share their text, so the queue cannot tell them apart.
-  auto same_text = [](int n) { return n == 41 ? 40 : n; };
-  for (const auto& c : cases) {
-    a.object.WriteObject(c.format, 0, 4);
-    EXPECT_EQ(Messages(), Numbers{same_text(c.message)}) << c.format;
-  }
 }
 
 TEST(RecordChecksum, ReadsTwoCharacterFieldsAsPercent2x) {

@@ -87,6 +87,7 @@ void StartPass(Assembly& a, const std::string& source, int pass) {
   std::ofstream(path, std::ios::binary) << source;
   a.source_file.Open(path);
   a.state.pass_number = static_cast<int16_t>(pass);
+  if (a.state.SecondPass()) a.SelectObjectWriter();
   a.ResetPassState();
 }
 
