@@ -125,15 +125,12 @@ void Assembly::BeginPass() {
 void Assembly::ResetPassState() {
   parse.ResetLineState();
   state.end_seen = false;
-  if (state.FirstPass()) listing.line_flags = 0;
   macros.BeginPass();
   source_file.Rewind();
   sources.BeginPass(&source_file);
-  scanner.ResetScanner();
-  listing.line_flags |= LF_SYMBOLS | LF_KEYWORDS;
+  scanner.BeginPass();
   parse.cond_level = 0;
   parse.skipping = false;
-  std::fill(std::begin(scanner.token_text), std::end(scanner.token_text), '\0');
   encoder.ResetAssemblyState();
   listing.ListingInit();
   sources.file_line = 0;

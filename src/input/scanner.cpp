@@ -33,6 +33,7 @@
 
 #include "input/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -54,6 +55,17 @@ int16_t Scanner::NextToken() {
     start_state_ = StartState::kNormal;
   }
   return Scan();
+}
+
+void Scanner::BeginPass() {
+  ResetScanner();
+  std::fill(std::begin(token_text), std::end(token_text), '\0');
+  // The first pass starts with symbols and statement words only. The second adds them
+  // to the modes that the first pass left: an option list that the end of the input
+  // cut off keeps option words on up to the second pass's first line end.
+  if (a_.state.FirstPass()) option_words_ = false;
+  symbols_ = true;
+  statement_words_ = true;
 }
 
 void Scanner::ResetScanner() {
@@ -335,7 +347,7 @@ int16_t Scanner::PlainDigits() {
   Token(tok::NUMBER);
   char* text = Digits(0, 0);
   // Inside a LIST option list plain digits are decimal, whatever the radix.
-  if (a_.listing.line_flags & LF_OPTION_WORDS) return Number(PlainDecimal(text));
+  if (option_words_) return Number(PlainDecimal(text));
   char last = text[match_length_ - 1];
   if (last >= 'a' && last <= 'z') last = static_cast<char>(last - 'a' + 'A');
   switch (a_.state.default_radix) {
@@ -428,10 +440,9 @@ int16_t Scanner::ClassifyName() {
   }
   Append(name);
 
-  uint8_t flags = a_.listing.line_flags;
-  if (flags & LF_OPTION_WORDS) {
+  if (option_words_) {
     if (const KeywordEntry* entry = LookupKeyword(option_words, text)) return entry->token;
-  } else if (flags & LF_KEYWORDS) {
+  } else if (statement_words_) {
     if (const KeywordEntry* entry = LookupKeyword(statement_words, text)) {
       uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
       // A pseudo-instruction's name on a line that defines a macro becomes that
@@ -441,7 +452,7 @@ int16_t Scanner::ClassifyName() {
     }
   }
 
-  if (flags & LF_SYMBOLS) {
+  if (symbols_) {
     if (SymbolRecord* symbol = a_.symbols.FindSymbol(name, a_.state.case_insensitive)) {
       uint16_t line_count = a_.listing.source_line_count;
       uint16_t this_line = static_cast<uint16_t>(line_count + 1);

@@ -67,7 +67,7 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   }
   location_counter = static_cast<uint16_t>(location_counter + record->word_count);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
-  a_.listing.line_flags = static_cast<uint8_t>(a_.listing.line_flags & ~LF_NO_OPCODE);
+  a_.listing.ShowWord();
 }
 
 void Encoder::Emit(const char* mnemonic, int32_t op1, int32_t op2) {

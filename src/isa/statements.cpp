@@ -135,7 +135,7 @@ void ListFirstWord(Assembly& a) { a.listing.ListLine(); }
 // After each further word: a continuation line (while LIST X is on).
 void ListFurtherWord(Assembly& a) { a.listing.ListContinuation(); }
 // The statement listed its own lines: the end-of-statement listing adds nothing.
-void MarkListed(Assembly& a) { a.listing.line_flags |= LF_LISTED; }
+void MarkListed(Assembly& a) { a.listing.MarkListed(); }
 
 void LcallStatement(Assembly& a, int32_t address, bool ok) {
   if (!ok) {

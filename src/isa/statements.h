@@ -23,7 +23,7 @@ enum class OperandForm {
 // the error form (the operand was not valid), which reports its message and emits the
 // statement's words with 0 for the operand. A statement of two or three words lists its
 // line itself after the first word (ListLine), adds ListContinuation after each further
-// word and sets LF_LISTED, so the line rule's ListLine adds nothing; a one-word statement
+// word and marks the line listed, so the line rule's ListLine adds nothing; a one-word statement
 // is left to the line rule's ListLine.
 
 // Statements without operands: NOP CLRW OPTION SLEEP CLRWDT RETURN RETFIE and the flag

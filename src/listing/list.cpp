@@ -46,9 +46,9 @@ std::string ListingDate() {
 void Listing::ListingInit() {
   line_text.Clear();
   line_start_address = 0;
-  // Only the listing's own bits are reset: the scanner's mode bits share the byte and
-  // have just been set for the pass.
-  line_flags = static_cast<uint8_t>((line_flags & ~(LF_LISTED | LF_NO_ADDRESS)) | LF_NO_OPCODE);
+  line_listed_ = false;
+  hide_address_ = false;
+  hide_word_ = true;
   page_length = 51;
   source_width = 57;
   lines_on_page = 0;
@@ -110,8 +110,8 @@ void ExpandTabs(LineText& text, uint16_t width) {
 void Listing::ListLine() {
   Encoder& enc = a_.encoder;
   a_.parse.ResetLineState();
-  if (line_flags & LF_LISTED) {
-    line_flags &= static_cast<uint8_t>(~LF_LISTED);
+  if (line_listed_) {
+    line_listed_ = false;
     line_text.Clear();
     line_start_address = enc.location_counter;
     return;
@@ -145,18 +145,18 @@ void Listing::ListLine() {
     std::string& out = line_buffer_;
     out.clear();
     AppendFormat(out, ice ? "%-4.4d: " : "%-4.4d   ", listing_line_number);
-    if (line_start_address < enc.location_counter && !(line_flags & LF_NO_ADDRESS)) {
+    if (line_start_address < enc.location_counter && !hide_address_) {
       AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address);
       if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
     } else {
-      line_flags &= static_cast<uint8_t>(~LF_NO_ADDRESS);
+      hide_address_ = false;
       out += "      ";
     }
-    if (line_flags & LF_NO_OPCODE) {
+    if (hide_word_) {
       out += "    ";
     } else {
       AppendFormat(out, "%04X", enc.last_word);
-      line_flags |= LF_NO_OPCODE;
+      hide_word_ = true;
     }
     out += a_.macros.macro_depth > 0 ? " m" : "  ";
 

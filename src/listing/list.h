@@ -29,6 +29,19 @@ class Listing {
   void ListContinuation();
   // Empties line_text.
   void ClearLineBuffer() { line_text.Clear(); }
+
+  // --- Marks of the current line, cleared as the line is listed ---
+
+  // The line's statement has listed the line itself: its end lists nothing more.
+  void MarkListed() { line_listed_ = true; }
+  // The line shows no address (ORG: its address would be the new location counter).
+  void HideAddress() { hide_address_ = true; }
+  // The line shows the encoder's last word: a word was emitted, or EQU or SET set it.
+  void ShowWord() { hide_word_ = false; }
+  // The line shows no word (a word already shown is not shown again).
+  void HideWord() { hide_word_ = true; }
+  bool line_listed() const { return line_listed_; }
+  bool shows_word() const { return !hide_word_; }
   // Writes a page header.
   void PageHeader();
   // Returns the code of a LIST option name, or -1.
@@ -37,7 +50,6 @@ class Listing {
   void ApplyListOption(const char* name, int32_t value, const char* text = nullptr);
 
   LineText line_text;
-  uint8_t line_flags = 0;
   uint16_t line_start_address = 0;
   int16_t page_length = 51;
   int16_t source_width = 57;
@@ -57,6 +69,9 @@ class Listing {
  private:
   Assembly& a_;
   std::string line_buffer_;  // the listing line being written
+  bool line_listed_ = false;
+  bool hide_address_ = false;
+  bool hide_word_ = false;
 };
 
 }  // namespace vorax

@@ -341,7 +341,7 @@ void MacroProcessor::EndExpansion(bool exitm) {
   }
   PopExpansion();
   a_.listing.hide_lines = false;
-  a_.listing.line_flags |= LF_NO_OPCODE;
+  a_.listing.HideWord();
 }
 
 int MacroProcessor::DeliverPiece(char* dst, int size) {

@@ -32,7 +32,7 @@ void DataDirective(Assembly& a) {
     }
   }
   args.FreeArgList();
-  if (emitted > 0) a.listing.line_flags |= LF_LISTED;
+  if (emitted > 0) a.listing.MarkListed();
 }
 
 void DataError(Assembly& a) {
@@ -54,7 +54,7 @@ void AssignDirective(Assembly& a, int32_t value, bool constant) {
   }
   if (a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
     a.encoder.last_word = static_cast<uint16_t>(value);
-    a.listing.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+    a.listing.ShowWord();
   }
 }
 
@@ -82,17 +82,17 @@ void OrgDirective(Assembly& a, int32_t value) {
   Encoder& enc = a.encoder;
   enc.location_counter = static_cast<uint16_t>(value);
   enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("ORG")));
-  a.listing.line_flags |= LF_NO_ADDRESS;
+  a.listing.HideAddress();
   if (a.parse.line_label) a.parse.line_label->value = enc.location_counter;
 }
 
 void OrgError(Assembly& a) {
-  a.listing.line_flags |= LF_NO_ADDRESS;
+  a.listing.HideAddress();
   a.diag.ReportMessage(Msg::kBadExpression);
 }
 
 void PageDirective(Assembly& a) {
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.MarkListed();
   a.listing.page_eject = true;
 }
 
@@ -111,7 +111,7 @@ void SpacDirective(Assembly& a, int32_t value) {
 
 void TitleDirective(Assembly& a, bool subtitle) {
   a.listing.ApplyListOption(subtitle ? "Subtitl" : "Title", 0, a.scanner.token_text);
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.MarkListed();
 }
 
 void ZeroDirective(Assembly& a, int32_t value) {

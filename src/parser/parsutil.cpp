@@ -45,9 +45,7 @@ void DefineLineLabel(Assembly& a, std::string_view name) {
 }
 
 bool EndOfLine(Assembly& a) {
-  if (a.listing.line_flags & LF_OPTION_WORDS) {
-    a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
-  }
+  if (a.scanner.option_words_on()) a.scanner.EndOptionWords();
   a.parse.statement_args.FreeArgList();
   a.parse.forward_reference = false;
   a.listing.ListLine();
@@ -104,7 +102,7 @@ void RedefineMacro(Assembly& a, SymbolRecord* macro) {
     if (token == tok::IDENT) params.AddText(false, a.scanner.token_text);
     wanted = token == tok::IDENT ? tok::COMMA : tok::IDENT;
   }
-  a.listing.line_flags |= LF_KEYWORDS;
+  a.scanner.SetStatementWords(true);
   a.parse.line_label = macro;
   a.macros.DefineMacro(macro, params);
 }
@@ -137,13 +135,13 @@ void MacroCallStatement(Assembly& a) {
   // statement and lists nothing more.
   a.scanner.PushBackChar('\n');
   a.listing.hide_lines = !a.state.expand_listing;
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.MarkListed();
 }
 
-void BeginMacroParameters(Assembly& a) { a.listing.line_flags &= static_cast<uint8_t>(~LF_KEYWORDS); }
+void BeginMacroParameters(Assembly& a) { a.scanner.SetStatementWords(false); }
 
 bool MacroStatement(Assembly& a) {
-  a.listing.line_flags |= LF_KEYWORDS;
+  a.scanner.SetStatementWords(true);
   if (!a.parse.line_label) {
     a.diag.ReportMessage(Msg::kMissingLabel);
     return false;
@@ -162,12 +160,10 @@ void ExitmStatement(Assembly& a) {
   }
 }
 
-void BeginListOptions(Assembly& a) {
-  a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_SYMBOLS) | LF_OPTION_WORDS);
-}
+void BeginListOptions(Assembly& a) { a.scanner.BeginOptionWords(); }
 
 void EndListOptions(Assembly& a) {
-  a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
+  a.scanner.EndOptionWords();
   ListDirective(a);
 }
 

@@ -92,19 +92,19 @@ TEST_F(EncoderTest, MasksAndShiftsOnBothCores) {
 TEST_F(EncoderTest, MissingRecordEmitsNothing) {
   a.encoder.location_counter = 7;
   a.encoder.last_word = 0x123;
-  a.listing.line_flags = LF_NO_OPCODE;
+  a.listing.HideWord();
   ImplicitStatement(a, tok::RETURN);
   EXPECT_EQ(Messages(), Numbers{35});
   EXPECT_EQ(a.encoder.location_counter, 7);
   EXPECT_EQ(a.encoder.last_word, 0x123);
   EXPECT_EQ(a.memory.memory_map[7], EMPTY_WORD);
-  EXPECT_TRUE(a.listing.line_flags & LF_NO_OPCODE);
+  EXPECT_FALSE(a.listing.shows_word());
   // A model change switches the table for the next lookup.
   SelectModel(tok::TZK40);
   ImplicitStatement(a, tok::RETURN);
   EXPECT_EQ(Messages(), Numbers{});
   EXPECT_EQ(WordsFrom(7), Words{0x0008});
-  EXPECT_FALSE(a.listing.line_flags & LF_NO_OPCODE);
+  EXPECT_TRUE(a.listing.shows_word());
 }
 
 TEST_F(EncoderTest, DataKeepsSixteenBitsAndZeroRepeatsOneBinding) {
@@ -403,12 +403,12 @@ TEST_F(StatementTest, EveryFormEmitsItsWords) {
     SCOPED_TRACE(c.name);
     SelectModel(c.model, c.size);
     a.encoder.location_counter = c.at;
-    a.listing.line_flags = 0;
+    a.listing.ListingInit();  // the line is not listed yet
     c.run(a);
     EXPECT_EQ(WordsFrom(c.at), c.words);
     EXPECT_EQ(Messages(), c.messages);
     // A statement of several words lists its own lines.
-    EXPECT_EQ((a.listing.line_flags & LF_LISTED) != 0, c.words.size() > 1);
+    EXPECT_EQ(a.listing.line_listed(), c.words.size() > 1);
   }
 }
 

@@ -22,7 +22,6 @@ class ListingTest : public ::testing::Test {
     a.state.SetDefaults();
     a.state.pass_number = 1;
     a.listing_stream = &lst;
-    l.line_flags = LF_SYMBOLS | LF_KEYWORDS;
     l.ListingInit();
   }
   void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
@@ -33,7 +32,7 @@ class ListingTest : public ::testing::Test {
     if (words > 0) {
       a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + words);
       a.encoder.last_word = word;
-      l.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+      l.ShowWord();
     }
     l.ListLine();
   }
@@ -48,9 +47,9 @@ TEST_F(ListingTest, ColumnsOfAHexFormatListing) {
   Line("; layout\n");
   Line("        MOVLW 5\n", 1, 0x0C05);
   a.encoder.last_word = 7;
-  l.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+  l.ShowWord();
   Line("SEVEN   EQU 7\n");
-  l.line_flags |= LF_NO_ADDRESS;
+  l.HideAddress();
   Line("        ORG 0x20\n");
   a.encoder.location_counter = 0x20;
   l.line_start_address = 0x20;
@@ -125,7 +124,7 @@ TEST_F(ListingTest, TabsExpandWithSlashT) {
 }
 
 TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
-  l.line_flags |= LF_LISTED;
+  l.MarkListed();
   Line("not shown\n");
   l.hide_lines = true;
   Line("hidden\n", 1, 0x123);

@@ -46,9 +46,10 @@ class ScannerTest : public ::testing::Test {
   void BeginPass(int pass) {
     a.state.pass_number = static_cast<int16_t>(pass);
     a.ResetPassState();
-    // Every test starts with the mode bits of a pass's first line (the second pass
-    // keeps whatever the first left, which the tests set themselves where it matters).
-    a.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS | LF_NO_OPCODE;
+    // Every test starts with the name modes of a pass's first line (the second pass
+    // keeps an option list that the first left open; the tests set the modes
+    // themselves where it matters).
+    a.scanner.EndOptionWords();
     lines.clear();
   }
 
@@ -268,12 +269,33 @@ TEST_F(ScannerTest, OptionListReadsPlainDigitsAsDecimal) {
   for (int16_t radix : {tok::RADIX_HEX, tok::RADIX_OCT, tok::RADIX_DEC}) {
     a.state.default_radix = radix;
     Start("10 1F 0x10 10H hex movlw D\n");
-    a.listing.line_flags = LF_OPTION_WORDS | LF_KEYWORDS;
+    a.scanner.BeginOptionWords();
     EXPECT_EQ(ScanAll(), "#10 #1 #16 #16 401 id:movlw 402 EOL") << radix;
   }
   EXPECT_EQ(Messages(), "");
   // Outside an option list the option words are names.
   EXPECT_EQ(Scan("hex D movlw\n"), "id:hex id:D 271 EOL");
+}
+
+// A pass starts with symbols and statement words. An option list that the end of the
+// first pass's input cut off stays open into the second pass (up to the end of its
+// first line); the first pass of a new run starts without it.
+TEST_F(ScannerTest, NameModesAtAPassStart) {
+  Start("hex movlw\n", 0);
+  a.scanner.SetStatementWords(false);
+  a.scanner.BeginOptionWords();
+  for (int pass : {1, 0}) {
+    a.state.pass_number = static_cast<int16_t>(pass);
+    a.ResetPassState();
+    EXPECT_TRUE(a.scanner.symbols_on()) << pass;
+    EXPECT_TRUE(a.scanner.statement_words_on()) << pass;
+    EXPECT_EQ(a.scanner.option_words_on(), pass == 1);
+  }
+  a.scanner.BeginOptionWords();
+  EXPECT_FALSE(a.scanner.symbols_on());
+  a.scanner.EndOptionWords();
+  EXPECT_TRUE(a.scanner.symbols_on());
+  EXPECT_FALSE(a.scanner.option_words_on());
 }
 
 TEST_F(ScannerTest, Names) {
