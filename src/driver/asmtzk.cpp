@@ -76,7 +76,7 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   for (char& c : display) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   display += '.';
   display += input->ext ? *input->ext : std::string("ASM");
-  a.state.current_file_name = display;
+  a.sources.SetMainFileName(display);
 
   // Pass 1: symbols and the location counter. The predefined symbols come after the
   // set-up so that /D definitions of the same names keep their values.
@@ -84,13 +84,13 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   DefinePredefinedSymbols(a);
   a.memory.OrgUnitsInit();
   ParseSource(a);
-  if (!a.state.end_seen) a.err << "Missing END statement\n";
+  if (!a.parse.end_seen) a.err << "Missing END statement\n";
 
   // Pass 2: the same source again, now with the output files open.
   a.BeginPass();
   ParseSource(a);
   // A source without END still gets a complete object file.
-  if (!a.state.end_seen) a.object.Finish();
+  if (!a.parse.end_seen) a.object.Finish();
 
   // Output phase.
   a.diag.FlushAllMessages();
@@ -123,17 +123,12 @@ void Assembly::BeginPass() {
 }
 
 void Assembly::ResetPassState() {
-  parse.ResetLineState();
-  state.end_seen = false;
+  parse.BeginPass();
   macros.BeginPass();
-  source_file.Rewind();
-  sources.BeginPass(&source_file);
+  sources.BeginPass(source_file);
   scanner.BeginPass();
-  parse.cond_level = 0;
-  parse.skipping = false;
   encoder.ResetAssemblyState();
   listing.ListingInit();
-  sources.file_line = 0;
 }
 
 Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)

@@ -13,7 +13,6 @@ void RunState::SetDefaults() {
   error_level = 1;
   tab_width = 0;
   options_given = 0;
-  end_seen = false;
   listing_off = false;
   expand_listing = true;
   file_register_limit = 0x7F;

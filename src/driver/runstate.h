@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "input/tokens.h"
 
@@ -31,10 +30,8 @@ struct RunState {
   bool write_ref_file = false;
   bool write_map_file = false;
   bool write_sym_file = true;
-  bool end_seen = false;
   bool listing_off = false;     // LIST option L; not reset between the passes
   bool expand_listing = true;   // LIST option X; not reset between the passes
-  std::string current_file_name;
 
   bool FirstPass() const { return pass_number == 0; }
   bool SecondPass() const { return pass_number == 1; }

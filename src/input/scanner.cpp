@@ -212,18 +212,9 @@ size_t Scanner::TakeMatch() {
   return match_length_;
 }
 
-void Scanner::Append(std::string_view text) { a_.listing.line_text.Append(text); }
+void Scanner::Append(std::string_view text) { a_.listing.AppendText(text); }
 
-void Scanner::AppendLineEnd() {
-  LineText& line = a_.listing.line_text;
-  if (line.size() >= LineText::kCapacity) {
-    char kept[LineText::kCapacity];
-    size_t n = LineText::kCapacity - 1;
-    std::memcpy(kept, line.c_str(), n);
-    line.Set({kept, n});
-  }
-  line.Append('\n');
-}
+void Scanner::AppendLineEnd() { a_.listing.AppendLineEnd(); }
 
 void Scanner::SetTokenText(std::string_view text) {
   size_t n = text.size() < sizeof token_text - 1 ? text.size() : sizeof token_text - 1;
@@ -467,7 +458,7 @@ int16_t Scanner::ClassifyName() {
       // line itself (a label there), greater on a line before it.
       if ((symbol->flags & SYM_MACRO) && symbol->value != line_count) {
         if (symbol->value > line_count) a_.diag.ReportMessage(Msg::kForwardMacroReference);
-        current_macro = symbol;
+        a_.macros.SelectMacro(symbol);
         return tok::MACRO_NAME;
       }
     }

@@ -69,7 +69,6 @@ class Scanner {
 
   int32_t token_value = 0;
   char token_text[256] = {};
-  SymbolRecord* current_macro = nullptr;
 
   // Statement words that a macro definition took over (indexed like statement_words).
   // Whole-run state: neither ResetScanner nor a new pass clears it.
@@ -104,9 +103,8 @@ class Scanner {
 
   // Copies the current match into match_ and returns its length.
   size_t TakeMatch();
+  // Append to the listing's line text.
   void Append(std::string_view text);
-  // Appends the line end; a line that filled line_text gives up its last character so
-  // that the listed text and a stored body line always end with their line end.
   void AppendLineEnd();
   // EOL, or 0 (go on scanning) while the conditional skipper runs.
   int16_t EndLine();

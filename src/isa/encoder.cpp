@@ -18,7 +18,6 @@ namespace vorax {
 void Encoder::ResetAssemblyState() {
   location_counter = 0;
   last_word = 0;
-  bit_ref_count = 0;
 }
 
 const InstructionRecord* Encoder::LookupInstruction(const char* mnemonic) const {
@@ -67,6 +66,11 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   }
   location_counter = static_cast<uint16_t>(location_counter + record->word_count);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
+  a_.listing.ShowWord();
+}
+
+void Encoder::ShowValue(uint16_t value) {
+  last_word = value;
   a_.listing.ShowWord();
 }
 

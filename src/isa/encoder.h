@@ -1,7 +1,6 @@
 // The encoder: every word and object command passes through EmitInstruction.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "isa/tables.h"
@@ -9,7 +8,6 @@
 namespace vorax {
 
 class Assembly;
-struct SymbolRecord;
 
 class Encoder {
  public:
@@ -30,16 +28,15 @@ class Encoder {
   void EmitInstruction(InstructionRecord* record);
   // Lookup, bind and emit in one step.
   void Emit(const char* mnemonic, int32_t op1 = 0, int32_t op2 = 0);
+  // ORG: the location counter becomes address.
+  void SetLocation(uint16_t address) { location_counter = address; }
+  // RES: the location counter moves by count words (modulo 0x10000), nothing emitted.
+  void Reserve(int32_t count) { location_counter = static_cast<uint16_t>(location_counter + count); }
+  // EQU and SET: value becomes last_word and the line shows it, as if emitted.
+  void ShowValue(uint16_t value);
 
   uint16_t location_counter = 0;
   uint16_t last_word = 0;
-
-  // The symbols named in the latest bit-number operand that passed its check (already
-  // marked SYM_USED_BIT). The operand rule empties operand_refs, so it keeps them here
-  // for the bit instruction's statement, which gives them their bit_file in pass 2 and
-  // forgets them.
-  std::array<SymbolRecord*, 3> bit_refs{};
-  uint8_t bit_ref_count = 0;
 
  private:
   Assembly& a_;

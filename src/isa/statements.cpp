@@ -322,8 +322,8 @@ void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int3
 
 void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b) {
   if (form == OperandForm::kFull && a.state.SecondPass()) {
-    for (uint8_t i = 0; i < a.encoder.bit_ref_count; ++i) {
-      a.encoder.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
+    for (uint8_t i = 0; i < a.parse.bit_ref_count; ++i) {
+      a.parse.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
     }
   }
   if (form == OperandForm::kMissingComma) {
@@ -331,7 +331,7 @@ void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32
     b = 0;
   }
   RepairMissingOperands(a, form, f, b, Msg::kMissingBitNumber);
-  a.encoder.bit_ref_count = 0;
+  a.parse.ForgetBitRefs();
   if (const char* mnemonic = PlainMnemonic(token)) a.encoder.Emit(mnemonic, f, b);
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 
@@ -44,23 +45,23 @@ std::string ListingDate() {
 }
 
 void Listing::ListingInit() {
-  line_text.Clear();
-  line_start_address = 0;
+  line_text_.Clear();
+  line_start_address_ = 0;
   line_listed_ = false;
   hide_address_ = false;
   hide_word_ = true;
   page_length = 51;
   source_width = 57;
-  lines_on_page = 0;
+  lines_on_page_ = 0;
   listing_line_number = 0;
   source_line_count = 0;
   page_number = 1;
-  header_shown = title_shown = page_eject = false;
-  truncate_lines = a_.state.output_format == tok::ICE;
-  hide_lines = false;
-  title_text.clear();
-  subtitle_text.clear();
-  date_text = ListingDate();
+  header_shown_ = title_shown_ = page_eject_ = false;
+  truncate_lines_ = a_.state.output_format == tok::ICE;
+  hide_lines_ = false;
+  title_text_.clear();
+  subtitle_text_.clear();
+  date_text_ = ListingDate();
 }
 
 void Listing::PageHeader() {
@@ -68,15 +69,15 @@ void Listing::PageHeader() {
     std::string header;
     if (page_number != 1) header += '\f';
     AppendFormat(header, "tzk1x/xx Cross-Assembler V%0.2f%s ", 4.14f, " Released");
-    AppendFormat(header, " %s  Page %d\n", date_text.c_str(), page_number);
+    AppendFormat(header, " %s  Page %d\n", date_text_.c_str(), page_number);
     ++page_number;
-    if (!title_shown && !title_text.empty()) {
-      header += title_text;
+    if (!title_shown_ && !title_text_.empty()) {
+      header += title_text_;
       header += '\n';
-      title_shown = true;
+      title_shown_ = true;
     }
-    if (!subtitle_text.empty()) {
-      header += subtitle_text;
+    if (!subtitle_text_.empty()) {
+      header += subtitle_text_;
       header += "\n\n";
     } else {
       header += '\n';
@@ -84,7 +85,7 @@ void Listing::PageHeader() {
     header += "Line   PC    Opcode\n\n";
     *a_.listing_stream << header;
   }
-  lines_on_page = 0;
+  lines_on_page_ = 0;
 }
 
 namespace {
@@ -107,46 +108,47 @@ void ExpandTabs(LineText& text, uint16_t width) {
 
 }  // namespace
 
-void Listing::ListLine() {
+void Listing::ListLine() { List(false); }
+
+void Listing::List(bool continuation) {
   Encoder& enc = a_.encoder;
-  a_.parse.ResetLineState();
   if (line_listed_) {
     line_listed_ = false;
-    line_text.Clear();
-    line_start_address = enc.location_counter;
+    line_text_.Clear();
+    line_start_address_ = enc.location_counter;
     return;
   }
-  if (!hide_lines) ++source_line_count;
+  if (!hide_lines_) ++source_line_count;
   if (!a_.state.SecondPass()) {
-    line_text.Clear();
+    line_text_.Clear();
     return;
   }
-  if (page_eject) {
+  if (page_eject_) {
     PageHeader();
-    page_eject = false;
-    header_shown = true;
+    page_eject_ = false;
+    header_shown_ = true;
   }
-  if (!header_shown) {
+  if (!header_shown_) {
     PageHeader();
-    header_shown = true;
+    header_shown_ = true;
   }
-  if (static_cast<int16_t>(lines_on_page) >= page_length) PageHeader();
+  if (static_cast<int16_t>(lines_on_page_) >= page_length) PageHeader();
   if (a_.state.listing_off) {
-    line_text.Clear();
-    line_start_address = enc.location_counter;
+    line_text_.Clear();
+    line_start_address_ = enc.location_counter;
     return;
   }
 
-  if (!hide_lines) {
+  if (!hide_lines_) {
     bool ice = a_.state.output_format == tok::ICE;
-    ++lines_on_page;
+    ++lines_on_page_;
     ++listing_line_number;
     // One buffer for every line: after the first lines it no longer allocates.
     std::string& out = line_buffer_;
     out.clear();
     AppendFormat(out, ice ? "%-4.4d: " : "%-4.4d   ", listing_line_number);
-    if (line_start_address < enc.location_counter && !hide_address_) {
-      AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address);
+    if (line_start_address_ < enc.location_counter && !hide_address_) {
+      AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address_);
       if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
     } else {
       hide_address_ = false;
@@ -158,14 +160,14 @@ void Listing::ListLine() {
       AppendFormat(out, "%04X", enc.last_word);
       hide_word_ = true;
     }
-    out += a_.macros.macro_depth > 0 ? " m" : "  ";
+    out += continuation || a_.macros.macro_depth > 0 ? " m" : "  ";
 
-    if (a_.state.tab_width > 0) ExpandTabs(line_text, a_.state.tab_width);
-    std::string_view text = line_text.view();
+    if (a_.state.tab_width > 0) ExpandTabs(line_text_, a_.state.tab_width);
+    std::string_view text = line_text_.view();
     size_t width = static_cast<size_t>(std::max<int16_t>(source_width, 1));
     if (text.size() > width) {
       out.append(text.substr(0, width));
-      if (truncate_lines) {
+      if (truncate_lines_) {
         out += '\n';
       } else {
         for (size_t at = width; at < text.size(); at += width) {
@@ -180,22 +182,30 @@ void Listing::ListLine() {
     *a_.listing_stream << out;
   }
 
-  lines_on_page = static_cast<uint16_t>(lines_on_page + a_.diag.FlushMessages(source_line_count));
-  line_text.Clear();
-  line_start_address = enc.location_counter;
+  lines_on_page_ = static_cast<uint16_t>(lines_on_page_ + a_.diag.FlushMessages(source_line_count));
+  line_text_.Clear();
+  line_start_address_ = enc.location_counter;
 }
 
-void Listing::ListDataLine() {
-  line_text.Set("\n");
-  ListLine();
+void Listing::ListBlankLine() {
+  BlankText();
+  List(false);
 }
 
 void Listing::ListContinuation() {
   if (!a_.state.expand_listing) return;
-  ++a_.macros.macro_depth;
-  line_text.Set("\n");
-  ListLine();
-  --a_.macros.macro_depth;
+  BlankText();
+  List(true);
+}
+
+void Listing::AppendLineEnd() {
+  if (line_text_.size() >= LineText::kCapacity) {
+    char kept[LineText::kCapacity];
+    size_t n = LineText::kCapacity - 1;
+    std::memcpy(kept, line_text_.c_str(), n);
+    line_text_.Set({kept, n});
+  }
+  line_text_.Append('\n');
 }
 
 namespace {
@@ -226,7 +236,7 @@ void Listing::ApplyListOption(const char* name, int32_t value, const char* text)
   RunState& s = a_.state;
   int code = FindListOption(name);
   if ((code == tok::TITLE || code == tok::SUBTITL) && text) {
-    (code == tok::TITLE ? title_text : subtitle_text) = std::string(text).substr(0, 132);
+    (code == tok::TITLE ? title_text_ : subtitle_text_) = std::string(text).substr(0, 132);
     if (s.SecondPass()) --page_length;
     return;
   }
@@ -273,7 +283,7 @@ void Listing::ApplyListOption(const char* name, int32_t value, const char* text)
       }
       break;
     case tok::LISTOPT_T:
-      truncate_lines = v != 0 || s.output_format == tok::ICE;
+      truncate_lines_ = v != 0 || s.output_format == tok::ICE;
       break;
     case tok::LISTOPT_R:
       if (s.options_given & kRadixGiven) break;

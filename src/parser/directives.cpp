@@ -20,7 +20,7 @@ void DataDirective(Assembly& a) {
     if (emitted++ == 0) {
       a.listing.ListLine();
     } else {
-      a.listing.ListDataLine();
+      a.listing.ListBlankLine();
     }
   };
   ArgList& args = a.parse.statement_args;
@@ -41,7 +41,7 @@ void DataError(Assembly& a) {
 }
 
 void EndDirective(Assembly& a) {
-  a.state.end_seen = true;
+  a.parse.end_seen = true;
   Encoder& enc = a.encoder;
   enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("END")));
 }
@@ -53,8 +53,7 @@ void AssignDirective(Assembly& a, int32_t value, bool constant) {
     return;
   }
   if (a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
-    a.encoder.last_word = static_cast<uint16_t>(value);
-    a.listing.ShowWord();
+    a.encoder.ShowValue(static_cast<uint16_t>(value));
   }
 }
 
@@ -80,7 +79,7 @@ void ListDirective(Assembly& a) {
 void OrgDirective(Assembly& a, int32_t value) {
   if (!CheckAddressLimit(a, value)) return;
   Encoder& enc = a.encoder;
-  enc.location_counter = static_cast<uint16_t>(value);
+  enc.SetLocation(static_cast<uint16_t>(value));
   enc.EmitInstruction(enc.BindOperands(enc.LookupInstruction("ORG")));
   a.listing.HideAddress();
   if (a.parse.line_label) a.parse.line_label->value = enc.location_counter;
@@ -93,20 +92,17 @@ void OrgError(Assembly& a) {
 
 void PageDirective(Assembly& a) {
   a.listing.MarkListed();
-  a.listing.page_eject = true;
+  a.listing.EjectPage();
 }
 
 void ResDirective(Assembly& a, int32_t value) {
-  a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + value);
+  a.encoder.Reserve(value);
 }
 
 void SpacDirective(Assembly& a, int32_t value) {
   int32_t extra = std::clamp<int32_t>(value - 1, 0, 32768);
-  for (int32_t i = 0; i < extra; ++i) {
-    a.listing.line_text.Set("\n");
-    a.listing.ListLine();
-  }
-  a.listing.line_text.Set("\n");
+  for (int32_t i = 0; i < extra; ++i) a.listing.ListBlankLine();
+  a.listing.BlankText();
 }
 
 void TitleDirective(Assembly& a, bool subtitle) {

@@ -34,6 +34,19 @@ bool IsBlank(char c) {
 
 }  // namespace
 
+void ParserState::BeginPass() {
+  ResetLineState();
+  ForgetBitRefs();
+  cond_level = 0;
+  skipping = false;
+  end_seen = false;
+}
+
+void ParserState::KeepBitRefs() {
+  bit_ref_count = operand_ref_count;
+  for (uint8_t i = 0; i < operand_ref_count; ++i) bit_refs[i] = operand_refs[i];
+}
+
 void ParserState::MarkOperandRefs(uint16_t flag) {
   for (uint8_t i = 0; i < operand_ref_count; ++i) operand_refs[i]->flags |= flag;
   operand_ref_count = 0;
@@ -50,7 +63,7 @@ bool EndOfLine(Assembly& a) {
   a.parse.forward_reference = false;
   a.listing.ListLine();
   a.parse.ResetLineState();
-  return a.state.end_seen;
+  return a.parse.end_seen;
 }
 
 namespace {
@@ -62,7 +75,7 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
   args.FreeArgList();
   std::string argument;
   argument.reserve(kMacroArgCapacity);
-  for (;; before = a.listing.line_text.size(), token = a.scanner.NextToken()) {
+  for (;; before = a.listing.line_text().size(), token = a.scanner.NextToken()) {
     if (token <= 0) {
       a.diag.ReportMessage(Msg::kUnexpectedEof);
       return;
@@ -76,7 +89,7 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
       }
       continue;
     }
-    std::string_view text = a.listing.line_text.view().substr(before);
+    std::string_view text = a.listing.line_text().view().substr(before);
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     size_t room = kMacroArgCapacity - argument.size();
     argument.append(text.substr(0, room));
@@ -110,31 +123,31 @@ void RedefineMacro(Assembly& a, SymbolRecord* macro) {
 }  // namespace
 
 void CollectMacroArgs(Assembly& a) {
-  size_t before = a.listing.line_text.size();
+  size_t before = a.listing.line_text().size();
   CollectMacroArgsFrom(a, a.scanner.NextToken(), before);
 }
 
 void MacroCallStatement(Assembly& a) {
-  SymbolRecord* macro = a.scanner.current_macro;
+  SymbolRecord* macro = a.macros.current_macro();
   // The scanner has just compared the macro's line with this count: a call before the
   // definition is one that the first pass did not expand.
   bool uncounted = a.state.SecondPass() && macro && macro->value > a.listing.source_line_count;
-  size_t before = a.listing.line_text.size();
+  size_t before = a.listing.line_text().size();
   int16_t first = a.scanner.NextToken();
   if (first == tok::MACRO) {
     RedefineMacro(a, macro);
     return;
   }
   CollectMacroArgsFrom(a, first, before);
-  // A macro named among the arguments has become current_macro; the call expands the
-  // macro it names.
-  a.scanner.current_macro = macro;
+  // A macro named among the arguments has become the current macro; the call expands
+  // the macro it names.
+  a.macros.SelectMacro(macro);
   a.macros.MacroInstantiation(a.parse.statement_args, uncounted);
   a.parse.statement_args.FreeArgList();
   // The call line has been listed; the end of line pushed back ends the call
   // statement and lists nothing more.
   a.scanner.PushBackChar('\n');
-  a.listing.hide_lines = !a.state.expand_listing;
+  a.listing.HideLines(!a.state.expand_listing);
   a.listing.MarkListed();
 }
 

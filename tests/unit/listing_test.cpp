@@ -28,7 +28,8 @@ class ListingTest : public ::testing::Test {
 
   // Lists text as a line that emitted `words` words, the last of them `word`.
   void Line(const std::string& text, int words = 0, uint16_t word = 0) {
-    l.line_text.Set(text);
+    l.ClearLineBuffer();
+    l.AppendText(text);
     if (words > 0) {
       a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + words);
       a.encoder.last_word = word;
@@ -50,9 +51,8 @@ TEST_F(ListingTest, ColumnsOfAHexFormatListing) {
   l.ShowWord();
   Line("SEVEN   EQU 7\n");
   l.HideAddress();
-  Line("        ORG 0x20\n");
   a.encoder.location_counter = 0x20;
-  l.line_start_address = 0x20;
+  Line("        ORG 0x20\n");
   Line("\tNOP\n", 1, 0);
   EXPECT_EQ(lst.str(), Header(1) +
                            "0001               ; layout\n"
@@ -86,7 +86,7 @@ TEST_F(ListingTest, TitleOnceSubtitleFromTheNextHeaderAndPageEject) {
   l.ApplyListOption("Title", 0, "My Program");
   Line("A\n");
   l.ApplyListOption("Subtitl", 0, "Part two");
-  l.page_eject = true;
+  l.EjectPage();
   Line("B\n");
   EXPECT_EQ(lst.str(), Header(1, "My Program\n\n") + "0001               A\n" +
                            Header(2, "Part two\n\n") + "0002               B\n");
@@ -126,14 +126,13 @@ TEST_F(ListingTest, TabsExpandWithSlashT) {
 TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
   l.MarkListed();
   Line("not shown\n");
-  l.hide_lines = true;
+  l.HideLines(true);
   Line("hidden\n", 1, 0x123);
-  l.hide_lines = false;
+  l.HideLines(false);
   a.state.listing_off = true;
+  a.encoder.location_counter = 2;
   Line("off\n");
   a.state.listing_off = false;
-  a.encoder.location_counter = 2;
-  l.line_start_address = 2;
   l.ListContinuation();
   a.state.expand_listing = false;
   l.ListContinuation();
@@ -143,7 +142,7 @@ TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
   a.state.pass_number = 0;
   Line("first pass\n");
   EXPECT_EQ(l.source_line_count, 3);
-  EXPECT_EQ(l.line_text.size(), 0u);
+  EXPECT_EQ(l.line_text().size(), 0u);
 }
 
 TEST_F(ListingTest, ListOptionsSetTheRunState) {

@@ -63,7 +63,7 @@ class ScannerTest : public ::testing::Test {
       case tok::MACRO_NAME: return "macro";
       case tok::EOL:
         // What the listing does at the end of every line.
-        lines.push_back(std::string(a.listing.line_text.view()));
+        lines.push_back(std::string(a.listing.line_text().view()));
         a.listing.ClearLineBuffer();
         return "EOL";
       case tok::END_OF_INPUT: return "";
@@ -108,7 +108,7 @@ TEST_F(ScannerTest, Operators) {
     EXPECT_EQ(a.scanner.NextToken(), c.code) << c.text;
     EXPECT_STREQ(a.scanner.matched_text(), c.text);
     EXPECT_EQ(a.scanner.NextToken(), tok::EOL) << c.text;
-    EXPECT_EQ(a.listing.line_text.view(), std::string(c.text) + "\n");
+    EXPECT_EQ(a.listing.line_text().view(), std::string(c.text) + "\n");
   }
   // Longest match: three characters split as two and one.
   EXPECT_EQ(Scan("<<=>>=!==&&&|||\n"), "403 377 372 377 378 377 383 379 382 380 EOL");
@@ -253,7 +253,7 @@ TEST_F(ScannerTest, RadixRule) {
     } else {
       EXPECT_EQ(l.str(), "");
     }
-    EXPECT_EQ(run.listing.line_text.view(), c.text);
+    EXPECT_EQ(run.listing.line_text().view(), c.text);
   }
 }
 
@@ -334,7 +334,7 @@ TEST_F(ScannerTest, CommentCutByTheEndOfInput) {
   EXPECT_EQ(Scan(" NOP ; no line end", 0), "257");
   EXPECT_EQ(a.diag.count(kCritical), 1);
   EXPECT_NE(Messages().find("Unexpected EOF"), std::string::npos);
-  EXPECT_EQ(a.listing.line_text.view(), " NOP ; no line end");
+  EXPECT_EQ(a.listing.line_text().view(), " NOP ; no line end");
   EXPECT_EQ(Scan(" NOP ; no line end", 1), "257");
   EXPECT_EQ(a.diag.count(kCritical), 1);  // only the first pass reports it
 }
@@ -343,7 +343,7 @@ TEST_F(ScannerTest, SkipperGetsNoLineEnds) {
   Start(" IF 0\n NOP ; x\n ENDIF\n");
   a.parse.skipping = true;
   EXPECT_EQ(ScanAll(), "330 #0 257 326");
-  EXPECT_EQ(a.listing.line_text.view(), "");
+  EXPECT_EQ(a.listing.line_text().view(), "");
   EXPECT_TRUE(lines.empty());
 }
 
@@ -369,7 +369,7 @@ TEST_F(ScannerTest, SymbolsInPassTwo) {
   a.listing.source_line_count = 9;
   a.encoder.location_counter = 0x21;
   EXPECT_EQ(ScanAll(), "#-32768 id:L id:k macro EOL");
-  EXPECT_EQ(a.scanner.current_macro, m);
+  EXPECT_EQ(a.macros.current_macro(), m);
   SymbolRecord* k = a.symbols.FindSymbol("K", false);
   ASSERT_EQ(k->references.size(), 1u);
   EXPECT_EQ(k->references[0].line, 10);
