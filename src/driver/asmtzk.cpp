@@ -123,12 +123,15 @@ void Assembly::BeginPass() {
 }
 
 void Assembly::ResetPassState() {
+  // Carried from one pass into the next, not reset here: the run settings in `state`
+  // (the LIST options P, F, R, S, W, L and X among them), the symbols, the macro
+  // definitions, the statement words that macros took over and the message counters.
   parse.BeginPass();
   macros.BeginPass();
   sources.BeginPass(source_file);
   scanner.BeginPass();
-  encoder.ResetAssemblyState();
-  listing.ListingInit();
+  encoder.BeginPass();
+  listing.BeginPass();
 }
 
 Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)

@@ -15,7 +15,7 @@
 
 namespace vorax {
 
-void Encoder::ResetAssemblyState() {
+void Encoder::BeginPass() {
   location_counter = 0;
   last_word = 0;
 }

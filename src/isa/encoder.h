@@ -13,8 +13,8 @@ class Encoder {
  public:
   explicit Encoder(Assembly& a) : a_(a) {}
 
-  // Location counter 0 and last_word 0, at the start of each pass.
-  void ResetAssemblyState();
+  // The encoder's part of a pass start: location counter 0 and last_word 0.
+  void BeginPass();
   // The record of mnemonic for the current model, or nullptr.
   const InstructionRecord* LookupInstruction(const char* mnemonic) const;
   // Copies record into the working record with the low 16 bits of the operands;

@@ -44,7 +44,7 @@ std::string ListingDate() {
                 parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, 1900 + parts.tm_year);
 }
 
-void Listing::ListingInit() {
+void Listing::BeginPass() {
   line_text_.Clear();
   line_start_address_ = 0;
   line_listed_ = false;

@@ -20,8 +20,9 @@ class Listing {
  public:
   explicit Listing(Assembly& a) : a_(a) {}
 
-  // Resets the per-pass listing state at the start of a pass.
-  void ListingInit();
+  // The listing's part of a pass start: everything afresh (page, numbers, line count,
+  // titles, the LIST N, C and T settings, the current line's text and marks).
+  void BeginPass();
 
   // --- Writing lines ---
 

@@ -124,12 +124,12 @@ TEST_F(EncoderTest, FirstPassAdvancesAlikeAndWritesNothing) {
   EXPECT_EQ(a.object.pending_count(), 0);
   // The same statements in the second pass end at the same address, with words.
   a.state.pass_number = 1;
-  a.encoder.ResetAssemblyState();
+  a.encoder.BeginPass();
   Org(0x100);
   for (int i = 0; i < 10; ++i) ImplicitStatement(a, tok::NOP);
   EXPECT_EQ(a.encoder.location_counter, 0x10A);
   EXPECT_EQ(a.memory.memory_map[0x109], 0x000);
-  a.encoder.ResetAssemblyState();
+  a.encoder.BeginPass();
   EXPECT_EQ(a.encoder.location_counter, 0);
   EXPECT_EQ(a.encoder.last_word, 0);
 }
@@ -403,7 +403,7 @@ TEST_F(StatementTest, EveryFormEmitsItsWords) {
     SCOPED_TRACE(c.name);
     SelectModel(c.model, c.size);
     a.encoder.location_counter = c.at;
-    a.listing.ListingInit();  // the line is not listed yet
+    a.listing.BeginPass();  // the line is not listed yet
     c.run(a);
     EXPECT_EQ(WordsFrom(c.at), c.words);
     EXPECT_EQ(Messages(), c.messages);

@@ -22,7 +22,7 @@ class ListingTest : public ::testing::Test {
     a.state.SetDefaults();
     a.state.pass_number = 1;
     a.listing_stream = &lst;
-    l.ListingInit();
+    l.BeginPass();
   }
   void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
 
@@ -108,7 +108,7 @@ TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
 
 TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
   a.state.output_format = tok::ICE;
-  l.ListingInit();
+  l.BeginPass();
   a.diag.ReportMessage(Msg::kExtraStatements);
   Line(std::string(70, 'z') + "\n", 1, 0x0C05);
   Line("B\n");

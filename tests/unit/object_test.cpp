@@ -248,13 +248,13 @@ TEST_F(ObjectTest, OrgOverExistingCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     a.memory.OrgUnitsInit();
-    a.encoder.ResetAssemblyState();
+    a.encoder.BeginPass();
     c.run();
     EXPECT_EQ(Messages(), c.messages);
   }
   // The first pass opens no units.
   a.memory.OrgUnitsInit();
-  a.encoder.ResetAssemblyState();
+  a.encoder.BeginPass();
   a.state.pass_number = 0;
   Org(0);
   for (int i = 0; i < 10; ++i) Word(0);
