@@ -7,7 +7,6 @@
 
 #include "listing/list.h"
 
-#include <strings.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +16,6 @@
 #include <ostream>
 
 #include "driver/assembly.h"
-#include "isa/models.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -57,7 +55,7 @@ void Listing::BeginPass() {
   source_line_count = 0;
   page_number = 1;
   header_shown_ = title_shown_ = page_eject_ = false;
-  truncate_lines_ = a_.state.output_format == tok::ICE;
+  CutLongLines(false);
   hide_lines_ = false;
   title_text_.clear();
   subtitle_text_.clear();
@@ -208,105 +206,21 @@ void Listing::AppendLineEnd() {
   line_text_.Append('\n');
 }
 
-namespace {
-
-struct ListOption {
-  const char* name;
-  int16_t code;
-};
-
-constexpr ListOption kListOptions[] = {
-    {"Title", tok::TITLE}, {"Subtitl", tok::SUBTITL}, {"L", tok::LISTOPT_L},
-    {"N", tok::LISTOPT_N}, {"C", tok::LISTOPT_C},     {"P", tok::LISTOPT_P},
-    {"F", tok::LISTOPT_F}, {"W", tok::LISTOPT_W},     {"E", tok::LISTOPT_W},
-    {"T", tok::LISTOPT_T}, {"R", tok::LISTOPT_R},     {"S", tok::LISTOPT_S},
-    {"X", tok::LISTOPT_X},
-};
-
-}  // namespace
-
-int Listing::FindListOption(const char* name) {
-  for (const ListOption& option : kListOptions) {
-    if (strcasecmp(option.name, name) == 0) return option.code;
-  }
-  return -1;
+void Listing::SetTitle(std::string_view text) {
+  title_text_ = std::string(text.substr(0, 132));
+  if (a_.state.SecondPass()) --page_length;
 }
 
-void Listing::ApplyListOption(const char* name, int32_t value, const char* text) {
-  RunState& s = a_.state;
-  int code = FindListOption(name);
-  if ((code == tok::TITLE || code == tok::SUBTITL) && text) {
-    (code == tok::TITLE ? title_text_ : subtitle_text_) = std::string(text).substr(0, 132);
-    if (s.SecondPass()) --page_length;
-    return;
-  }
-  uint16_t v = static_cast<uint16_t>(value);
-  switch (code) {
-    case tok::LISTOPT_L:
-      s.listing_off = v == 0;
-      break;
-    case tok::LISTOPT_N:
-      page_length = static_cast<int16_t>(v);
-      break;
-    case tok::LISTOPT_C:
-      // The width never drops below one character, so the wrapping always advances.
-      source_width = static_cast<int16_t>(std::max(1, std::min<int>(static_cast<int16_t>(v), 132) - 23));
-      break;
-    case tok::LISTOPT_P:
-      if (s.options_given & kProcessorGiven) break;
-      if (const ProcessorModel* model = FindModel(static_cast<int16_t>(v))) {
-        s.processor_model = model->code;
-        s.memory_size = model->selected_size;
-        if (SymbolRecord* p = a_.symbols.FindSymbol("__PROCESSOR__", s.case_insensitive)) {
-          p->value = model->number;
-        }
-      } else {
-        a_.diag.ReportMessage(Msg::kUnknownController);
-        s.processor_model = tok::TZK10;
-      }
-      break;
-    case tok::LISTOPT_F:
-      if (s.options_given & kFormatGiven) break;
-      if (v == static_cast<uint16_t>(tok::VEXA)) {
-        a_.diag.ReportMessage(Msg::kVexaAsInhx16);
-        s.output_format = tok::INHX16;
-      } else {
-        s.output_format = static_cast<int16_t>(v);
-      }
-      break;
-    case tok::LISTOPT_W:
-      if (v <= 3) {
-        s.error_level = v;
-      } else {
-        a_.diag.ReportMessage(Msg::kIllegalErrorLevel);
-        s.error_level = 0;
-      }
-      break;
-    case tok::LISTOPT_T:
-      truncate_lines_ = v != 0 || s.output_format == tok::ICE;
-      break;
-    case tok::LISTOPT_R:
-      if (s.options_given & kRadixGiven) break;
-      if (v == tok::RADIX_OCT || v == tok::RADIX_HEX || v == tok::RADIX_DEC) {
-        s.default_radix = static_cast<int16_t>(v);
-      } else {
-        a_.diag.ReportMessage(Msg::kUnknownRadix);
-      }
-      break;
-    case tok::LISTOPT_S:
-      if (v == static_cast<uint16_t>(tok::VEXB)) {
-        s.symbol_file_format = tok::VEXB;
-      } else {
-        a_.diag.ReportMessage(Msg::kUnknownSymbolFileFormat);
-      }
-      break;
-    case tok::LISTOPT_X:
-      s.expand_listing = v != 0;
-      break;
-    default:
-      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
-      break;
-  }
+void Listing::SetSubtitle(std::string_view text) {
+  subtitle_text_ = std::string(text.substr(0, 132));
+  if (a_.state.SecondPass()) --page_length;
 }
+
+void Listing::SetLineWidth(int16_t columns) {
+  // The width never drops below one character, so the wrapping always advances.
+  source_width = static_cast<int16_t>(std::max(1, std::min<int>(columns, 132) - 23));
+}
+
+void Listing::CutLongLines(bool cut) { truncate_lines_ = cut || a_.state.output_format == tok::ICE; }
 
 }  // namespace vorax

@@ -1,5 +1,5 @@
 // The listing file: every source line of the second pass with its number, address,
-// last word and text under page headers, and the LIST options that steer the run.
+// last word and text under page headers.
 #pragma once
 
 #include <cstdint>
@@ -72,12 +72,20 @@ class Listing {
   bool line_listed() const { return line_listed_; }
   bool shows_word() const { return !hide_word_; }
 
-  // --- LIST options ---
+  // --- Settings of the LIST options N, C and T, TITLE and SUBTITL ---
 
-  // Returns the code of a LIST option name, or -1.
-  static int FindListOption(const char* name);
-  // Applies one LIST option (or TITLE/SUBTITL with text).
-  void ApplyListOption(const char* name, int32_t value, const char* text = nullptr);
+  // The title (shown once, under the next page header) or the subtitle (under every
+  // later header), at most 132 characters; in the second pass each takes a line of
+  // the page.
+  void SetTitle(std::string_view text);
+  void SetSubtitle(std::string_view text);
+  void SetPageLength(int16_t lines) { page_length = lines; }
+  // The listing line is columns wide (at most 132): the source text gets what the 23
+  // columns before it leave, at least one character.
+  void SetLineWidth(int16_t columns);
+  // Long source lines are cut instead of wrapped when cut is true, and always in the
+  // ICE layout.
+  void CutLongLines(bool cut);
 
   // Read by others; written only by the operations above.
   uint16_t source_line_count = 0;    // lines counted in this pass (the key of messages and references)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "driver/assembly.h"
+#include "driver/listopts.h"
 #include "isa/syntax.h"
 
 namespace vorax {
@@ -66,7 +67,7 @@ void ListDirective(Assembly& a) {
   ArgList& args = a.parse.statement_args;
   for (ArgValue option = args.NextArg(); option.kind != 0; option = args.NextArg()) {
     if (option.kind == ARG_NAMED_NUMBER) {
-      a.listing.ApplyListOption(option.text.c_str(), option.value);
+      ApplyListOption(a, option.text.c_str(), option.value);
     } else {
       // An option without a value, or with a name as its value, carries no number
       // the option could use: it is refused like any other unusable value.
@@ -106,7 +107,7 @@ void SpacDirective(Assembly& a, int32_t value) {
 }
 
 void TitleDirective(Assembly& a, bool subtitle) {
-  a.listing.ApplyListOption(subtitle ? "Subtitl" : "Title", 0, a.scanner.token_text);
+  ApplyListOption(a, subtitle ? "Subtitl" : "Title", 0, a.scanner.token_text);
   a.listing.MarkListed();
 }
 
