@@ -71,7 +71,7 @@ class Scanner {
   char token_text[256] = {};
 
   // Statement words that a macro definition took over (indexed like statement_words).
-  // Whole-run state: neither ResetScanner nor a new pass clears it.
+  // Whole-run state: neither ResetScanner nor BeginPass clears it.
   std::array<uint16_t, kStatementWordCount> taken_over{};
 
  private:

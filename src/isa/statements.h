@@ -38,7 +38,7 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok);
 // SUBWF ... INCFSZ and NEGF ADDCF SUBCF ADDDCF SUBDCF.
 void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d);
 // BCF BSF BTFSC BTFSS. The full form gives, in pass 2, the symbols that
-// BitNumberOperand kept aside (Encoder::bit_refs) the file register as their bit_file;
+// BitNumberOperand kept aside (the parser's bit_refs) the file register as their bit_file;
 // every form forgets them.
 void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b);
 
