@@ -31,7 +31,9 @@ class Encoder {
   // ORG: the location counter becomes address.
   void SetLocation(uint16_t address) { location_counter = address; }
   // RES: the location counter moves by count words (modulo 0x10000), nothing emitted.
-  void Reserve(int32_t count) { location_counter = static_cast<uint16_t>(location_counter + count); }
+  void Reserve(int32_t count) {
+    location_counter = static_cast<uint16_t>(location_counter + count);
+  }
   // EQU and SET: value becomes last_word and the line shows it, as if emitted.
   void ShowValue(uint16_t value);
 

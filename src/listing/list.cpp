@@ -4,9 +4,12 @@
 // source width. The messages queued for the line follow it. The first pass runs the
 // same line accounting (source_line_count keys the messages and the symbols' lines)
 // but writes nothing.
+//
+// The current line's text and its marks (listed already, no address, no word) are the
+// listing's: the scanner builds the text and the statements set the marks through the
+// listing's operations, and listing the line clears them.
 
 #include "listing/list.h"
-
 
 #include <algorithm>
 #include <cerrno>
@@ -221,6 +224,8 @@ void Listing::SetLineWidth(int16_t columns) {
   source_width = static_cast<int16_t>(std::max(1, std::min<int>(columns, 132) - 23));
 }
 
-void Listing::CutLongLines(bool cut) { truncate_lines_ = cut || a_.state.output_format == tok::ICE; }
+void Listing::CutLongLines(bool cut) {
+  truncate_lines_ = cut || a_.state.output_format == tok::ICE;
+}
 
 }  // namespace vorax

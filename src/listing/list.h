@@ -87,8 +87,9 @@ class Listing {
   // ICE layout.
   void CutLongLines(bool cut);
 
-  // Read by others; written only by the operations above.
-  uint16_t source_line_count = 0;    // lines counted in this pass (the key of messages and references)
+  // Read by others; written only by the operations above. source_line_count counts the
+  // lines of this pass (the key of messages and references).
+  uint16_t source_line_count = 0;
   uint16_t listing_line_number = 0;  // the number of the latest listing line
   uint16_t page_number = 1;          // the number of the next page header
   int16_t page_length = 51;

@@ -21,8 +21,8 @@ struct SymbolRecord;
 // operations below.
 struct ParserState {
   // The parser's part of a pass start: no label or operand symbols, no bit-number
-  // symbols, no open conditional block, END not seen. The line's items, its forward
-  // reference and option name are left to the next line's end, which clears them.
+  // symbols, no open conditional block, END not seen. statement_args and
+  // forward_reference are left to the next line's end, which clears them.
   void BeginPass();
   // Empties operand_refs and forgets the line's label.
   void ResetLineState() {
