@@ -63,13 +63,12 @@ int Diagnostics::FlushMessages(uint16_t key) {
       continue;
     }
     if (a_.state.output_format == tok::ICE) {
-      ++a_.listing.listing_line_number;
-      listing << Format("%-4.4d: ", a_.listing.listing_line_number);
+      listing << Format("%-4.4d: ", a_.listing.NextLineNumber());
     }
     listing << it->line;
     if (to_console) a_.err << it->line;
     if (a_.files.error_file.is_open()) {
-      a_.files.error_file << Format("%s(%d,%d);", a_.state.current_file_name.c_str(),
+      a_.files.error_file << Format("%s(%d,%d);", a_.sources.file_name().c_str(),
                                     a_.sources.file_line, 0)
                           << it->line;
     }

@@ -77,7 +77,7 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   UppercaseAscii(display);
   display += '.';
   display += input->ext ? *input->ext : std::string("ASM");
-  a.state.current_file_name = display;
+  a.sources.SetMainFileName(display);
 
   // Pass 1: symbols and the location counter. The predefined symbols come after the
   // set-up so that /D definitions of the same names keep their values.
@@ -85,13 +85,13 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   DefinePredefinedSymbols(a);
   a.memory.OrgUnitsInit();
   ParseSource(a);
-  if (!a.state.end_seen) a.err << "Missing END statement\n";
+  if (!a.parse.end_seen) a.err << "Missing END statement\n";
 
   // Pass 2: the same source again, now with the output files open.
   a.BeginPass();
   ParseSource(a);
   // A source without END still gets a complete object file.
-  if (!a.state.end_seen) a.object->End();
+  if (!a.parse.end_seen) a.object->End();
 
   // Output phase.
   a.diag.FlushAllMessages();
@@ -132,20 +132,15 @@ void Assembly::SelectObjectWriter() {
 }
 
 void Assembly::ResetPassState() {
-  parse.ResetLineState();
-  state.end_seen = false;
-  if (state.FirstPass()) listing.line_flags = 0;
+  // Carried from one pass into the next, not reset here: the run settings in `state`
+  // (the LIST options P, F, R, S, W, L and X among them), the symbols, the macro
+  // definitions, the statement words that macros took over and the message counters.
+  parse.BeginPass();
   macros.BeginPass();
-  source_file.Rewind();
-  sources.BeginPass(&source_file);
-  scanner.ResetScanner();
-  listing.line_flags |= LF_SYMBOLS | LF_KEYWORDS;
-  parse.cond_level = 0;
-  parse.skipping = false;
-  std::fill(std::begin(scanner.token_text), std::end(scanner.token_text), '\0');
-  encoder.ResetAssemblyState();
-  listing.ListingInit();
-  sources.file_line = 0;
+  sources.BeginPass(source_file);
+  scanner.BeginPass();
+  encoder.BeginPass();
+  listing.BeginPass();
 }
 
 Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)

@@ -33,9 +33,9 @@ class Assembly {
   // Set-up of a pass: pass_number + 1 and the per-pass state afresh; the second pass
   // also opens the output files and allocates the memory image.
   void BeginPass();
-  // The per-pass part of BeginPass alone: the scanner, the include and expansion
-  // stacks, the location counter, the conditional level and the listing start afresh,
-  // and the source is read again from its start.
+  // The per-pass part of BeginPass alone: the BeginPass of the parser, the macro
+  // processor, the source stack (which reads the source again from its start), the
+  // scanner, the encoder and the listing.
   void ResetPassState();
   // Makes object the writer of output_format: at the set-up of the second pass, and
   // again when a LIST F= of the second pass changes the format, from the next word on.
@@ -56,7 +56,9 @@ class Assembly {
   SymbolTable symbols;
   SourceFile source_file;
 
-  // Reset, in their per-pass parts, by BeginPass.
+  // Per pass: each resets its per-pass part in its own BeginPass. Whole-run parts
+  // within them: the macro definitions, the statement words that macros took over.
+  // The memory image and the object writer are set up for the second pass only.
   SourceStack sources;
   Scanner scanner;
   ParserState parse;

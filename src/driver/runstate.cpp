@@ -5,18 +5,7 @@
 namespace vorax {
 
 void RunState::SetDefaults() {
-  processor_model = tok::TZK10;
-  output_format = tok::INHX8M;
-  symbol_file_format = tok::STANDARD_SYMBOL_FILE;
-  default_radix = tok::RADIX_HEX;
-  case_insensitive = false;
-  error_level = 1;
-  tab_width = 0;
-  options_given = 0;
-  end_seen = false;
-  listing_off = false;
-  expand_listing = true;
-  file_register_limit = 0x7F;
+  *this = RunState{};
   DeriveSettings();
 }
 

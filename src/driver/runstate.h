@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "input/tokens.h"
 
@@ -16,8 +15,21 @@ enum : uint8_t {
   kProcessorGiven = 0x04,
 };
 
+// Whole-run state: no pass start resets it. The initialisers are the run's defaults.
 struct RunState {
+  // Gives every field its default and derives the file flags and the memory size.
+  void SetDefaults();
+  // Recomputes the file flags from output_format and memory_size from the model
+  // (the second pass's size column).
+  void DeriveSettings();
+
+  bool FirstPass() const { return pass_number == 0; }
+  bool SecondPass() const { return pass_number == 1; }
+
   int16_t pass_number = -1;  // -1 before the first pass, 0 in pass 1 and the command line, 1 in pass 2
+
+  // The settings, from the command line and the source's LIST options. The second
+  // pass starts with what the first pass's LIST options left.
   int16_t processor_model = tok::TZK10;
   int16_t output_format = tok::INHX8M;
   int16_t symbol_file_format = tok::STANDARD_SYMBOL_FILE;
@@ -31,19 +43,11 @@ struct RunState {
   bool write_ref_file = false;
   bool write_map_file = false;
   bool write_sym_file = true;
-  bool end_seen = false;
-  bool listing_off = false;     // LIST option L; not reset between the passes
-  bool expand_listing = true;   // LIST option X; not reset between the passes
-  std::string current_file_name;
 
-  bool FirstPass() const { return pass_number == 0; }
-  bool SecondPass() const { return pass_number == 1; }
-
-  // Gives every field its default and derives the file flags and the memory size.
-  void SetDefaults();
-  // Recomputes the file flags from output_format and memory_size from the model
-  // (the second pass's size column).
-  void DeriveSettings();
+  // The listing switches LIST L and X. Carried from the first pass into the second
+  // like the settings above.
+  bool listing_off = false;
+  bool expand_listing = true;
 };
 
 }  // namespace vorax

@@ -22,7 +22,7 @@ struct KeywordEntry {
 inline constexpr size_t kOptionWordCount = 27;
 inline constexpr size_t kStatementWordCount = 85;
 
-// Searched while the scanner reads a LIST option list (LF_OPTION_WORDS).
+// Searched while the scanner reads a LIST option list (BeginOptionWords).
 inline constexpr std::array<KeywordEntry, kOptionWordCount> option_words{{
     {"d", tok::RADIX_DEC, 0},      {"dec", tok::RADIX_DEC, 0},   {"decimal", tok::RADIX_DEC, 0},
     {"h", tok::RADIX_HEX, 0},      {"hex", tok::RADIX_HEX, 0},   {"hexadecimal", tok::RADIX_HEX, 0},
@@ -35,7 +35,7 @@ inline constexpr std::array<KeywordEntry, kOptionWordCount> option_words{{
     {"vexa", tok::VEXA, 0},        {"vexb", tok::VEXB, 0},       {"yes", tok::ON, 0},
 }};
 
-// Searched while the scanner recognises statements (LF_KEYWORDS).
+// Searched while the scanner recognises statement words (SetStatementWords).
 inline constexpr std::array<KeywordEntry, kStatementWordCount> statement_words{{
     {"Addcf", tok::ADDCF, 1},     {"Adddcf", tok::ADDDCF, 1},   {"Addlw", tok::ADDLW, 0},
     {"Addwf", tok::ADDWF, 0},     {"Andlw", tok::ANDLW, 0},     {"Andwf", tok::ANDWF, 0},

@@ -33,6 +33,7 @@
 
 #include "input/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -55,6 +56,17 @@ int16_t Scanner::NextToken() {
     start_state_ = StartState::kNormal;
   }
   return Scan();
+}
+
+void Scanner::BeginPass() {
+  ResetScanner();
+  std::fill(std::begin(token_text), std::end(token_text), '\0');
+  // The first pass starts with symbols and statement words only. The second adds them
+  // to the modes that the first pass left: an option list that the end of the input
+  // cut off keeps option words on up to the second pass's first line end.
+  if (a_.state.FirstPass()) option_words_ = false;
+  symbols_ = true;
+  statement_words_ = true;
 }
 
 void Scanner::ResetScanner() {
@@ -201,18 +213,9 @@ size_t Scanner::TakeMatch() {
   return match_length_;
 }
 
-void Scanner::Append(std::string_view text) { a_.listing.line_text.Append(text); }
+void Scanner::Append(std::string_view text) { a_.listing.AppendText(text); }
 
-void Scanner::AppendLineEnd() {
-  LineText& line = a_.listing.line_text;
-  if (line.size() >= LineText::kCapacity) {
-    char kept[LineText::kCapacity];
-    size_t n = LineText::kCapacity - 1;
-    std::memcpy(kept, line.c_str(), n);
-    line.Set({kept, n});
-  }
-  line.Append('\n');
-}
+void Scanner::AppendLineEnd() { a_.listing.AppendLineEnd(); }
 
 void Scanner::SetTokenText(std::string_view text) {
   size_t n = text.size() < sizeof token_text - 1 ? text.size() : sizeof token_text - 1;
@@ -336,7 +339,7 @@ int16_t Scanner::PlainDigits() {
   Token(tok::NUMBER);
   char* text = Digits(0, 0);
   // Inside a LIST option list plain digits are decimal, whatever the radix.
-  if (a_.listing.line_flags & LF_OPTION_WORDS) return Number(PlainDecimal(text));
+  if (option_words_) return Number(PlainDecimal(text));
   char last = ToUpperAscii(text[match_length_ - 1]);
   switch (a_.state.default_radix) {
     case tok::RADIX_DEC:
@@ -426,10 +429,9 @@ int16_t Scanner::ClassifyName() {
   }
   Append(name);
 
-  uint8_t flags = a_.listing.line_flags;
-  if (flags & LF_OPTION_WORDS) {
+  if (option_words_) {
     if (const KeywordEntry* entry = LookupKeyword(option_words, text)) return entry->token;
-  } else if (flags & LF_KEYWORDS) {
+  } else if (statement_words_) {
     if (const KeywordEntry* entry = LookupKeyword(statement_words, text)) {
       uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
       // A pseudo-instruction's name on a line that defines a macro becomes that
@@ -439,7 +441,7 @@ int16_t Scanner::ClassifyName() {
     }
   }
 
-  if (flags & LF_SYMBOLS) {
+  if (symbols_) {
     if (SymbolRecord* symbol = a_.symbols.FindSymbol(name, a_.state.case_insensitive)) {
       uint16_t line_count = a_.listing.source_line_count;
       uint16_t this_line = static_cast<uint16_t>(line_count + 1);
@@ -454,7 +456,7 @@ int16_t Scanner::ClassifyName() {
       // line itself (a label there), greater on a line before it.
       if ((symbol->flags & SYM_MACRO) && symbol->value != line_count) {
         if (symbol->value > line_count) a_.diag.ReportMessage(Msg::kForwardMacroReference);
-        current_macro = symbol;
+        a_.macros.SelectMacro(symbol);
         return tok::MACRO_NAME;
       }
     }

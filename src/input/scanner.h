@@ -26,6 +26,9 @@ class Scanner {
   int ReadChar();
   // Puts c back before the scan position, to be read again.
   void PushBackChar(int c);
+  // The scanner's part of a pass start: an empty input buffer and token_text, and
+  // names looked up as symbols and statement words (see the name modes below).
+  void BeginPass();
   // Empties the input buffer (the start state is kept).
   void ResetScanner();
   // Calls NextToken until it returns code or 0, listing the line at every EOL.
@@ -44,12 +47,31 @@ class Scanner {
   // True between an opening quote and the end of its string.
   bool in_string() const { return start_state_ == StartState::kString; }
 
+  // --- Name modes: what a name is looked up as ---
+
+  // Statement words on or off (off for MACRO's parameter list, whose names may be
+  // spelled like mnemonics).
+  void SetStatementWords(bool on) { statement_words_ = on; }
+  // A LIST option list begins: names are option words instead of symbols, and plain
+  // digits are decimal.
+  void BeginOptionWords() {
+    option_words_ = true;
+    symbols_ = false;
+  }
+  // The option list has ended: names are symbols again.
+  void EndOptionWords() {
+    option_words_ = false;
+    symbols_ = true;
+  }
+  bool symbols_on() const { return symbols_; }
+  bool statement_words_on() const { return statement_words_; }
+  bool option_words_on() const { return option_words_; }
+
   int32_t token_value = 0;
   char token_text[256] = {};
-  SymbolRecord* current_macro = nullptr;
 
   // Statement words that a macro definition took over (indexed like statement_words).
-  // Whole-run state: neither ResetScanner nor a new pass clears it.
+  // Whole-run state: neither ResetScanner nor BeginPass clears it.
   std::array<uint16_t, kStatementWordCount> taken_over{};
 
  private:
@@ -81,9 +103,8 @@ class Scanner {
 
   // Copies the current match into match_ and returns its length.
   size_t TakeMatch();
+  // Append to the listing's line text.
   void Append(std::string_view text);
-  // Appends the line end; a line that filled line_text gives up its last character so
-  // that the listed text and a stored body line always end with their line end.
   void AppendLineEnd();
   // EOL, or 0 (go on scanning) while the conditional skipper runs.
   int16_t EndLine();
@@ -131,6 +152,12 @@ class Scanner {
   StartState start_state_ = StartState::kNormal;
   char string_quote_ = '"';  // the quote that opened the current string
   int16_t pass_seen_ = -2;  // pass of the latest NextToken, to start each pass in kNormal
+
+  // The name modes. Option words are looked up first, then statement words, then
+  // symbols.
+  bool symbols_ = false;
+  bool statement_words_ = false;
+  bool option_words_ = false;
 
   char match_[kBufferSize + 1] = {};
   size_t match_length_ = 0;

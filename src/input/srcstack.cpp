@@ -22,22 +22,24 @@
 
 namespace vorax {
 
-void SourceStack::BeginPass(SourceFile* main) {
-  // An END inside an included file ends the pass with entries saved; the bottom one
-  // holds the main file's name, which the messages of the next pass must show again.
-  if (!saved_.empty()) a_.state.current_file_name = saved_.front().name;
+void SourceStack::BeginPass(SourceFile& main) {
+  // An END inside an included file ends the pass with entries saved; their files are
+  // closed here, and the messages of the next pass name the main file again.
   saved_.clear();
   included_.clear();
-  current_ = main;
+  main.Rewind();
+  current_ = &main;
+  file_name_ = main_file_name_;
+  file_line = 0;
 }
 
 bool SourceStack::PushSourceFile(const std::string& name) {
   if (static_cast<int>(saved_.size()) >= MAX_INCLUDE_DEPTH) return false;
-  saved_.push_back({current_, a_.state.current_file_name, file_line});
+  saved_.push_back({current_, file_name_, file_line});
   file_line = 0;
   std::string upper = name.substr(0, 255);
   UppercaseAscii(upper);
-  a_.state.current_file_name = upper;
+  file_name_ = upper;
   return true;
 }
 
@@ -45,7 +47,7 @@ bool SourceStack::PopSourceFile() {
   if (saved_.empty()) return false;
   current_ = saved_.back().stream;
   file_line = saved_.back().file_line;
-  a_.state.current_file_name = saved_.back().name;
+  file_name_ = saved_.back().name;
   saved_.pop_back();
   return true;
 }

@@ -19,10 +19,12 @@ class SourceStack {
  public:
   explicit SourceStack(Assembly& a) : a_(a) {}
 
-  // Makes main the current stream at the start of a pass, with an empty stack: files
-  // left open by an END inside an include file are closed, and the main file's name
-  // is current again.
-  void BeginPass(SourceFile* main);
+  // The name that messages give the main file (upper-cased), for the whole run.
+  void SetMainFileName(std::string name) { main_file_name_ = std::move(name); }
+  // Makes main, rewound, the current stream at the start of a pass, with an empty
+  // stack and no piece read: files left open by an END inside an include file are
+  // closed, and the main file's name is current again.
+  void BeginPass(SourceFile& main);
 
   // Saves the current stream, name and line count and takes name (upper-cased) as the
   // current file name; false when MAX_INCLUDE_DEPTH entries are saved already.
@@ -42,6 +44,8 @@ class SourceStack {
   int ReadSourceLine(char* dst, int size);
 
   SourceFile* current() const { return current_; }
+  // The name of the file being read, as messages give it.
+  const std::string& file_name() const { return file_name_; }
 
   uint16_t file_line = 0;  // pieces read from the current file
 
@@ -53,6 +57,8 @@ class SourceStack {
   };
 
   Assembly& a_;
+  std::string main_file_name_;  // whole run
+  std::string file_name_;
   SourceFile* current_ = nullptr;
   std::vector<Saved> saved_;
   std::vector<std::unique_ptr<SourceFile>> included_;  // open include files, innermost last

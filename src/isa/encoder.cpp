@@ -16,10 +16,9 @@
 
 namespace vorax {
 
-void Encoder::ResetAssemblyState() {
+void Encoder::BeginPass() {
   location_counter = 0;
   last_word = 0;
-  bit_ref_count = 0;
 }
 
 const InstructionRecord* Encoder::LookupInstruction(int16_t token) const {
@@ -61,7 +60,12 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
   if (second_pass) PlaceWord(word);
   location_counter = static_cast<uint16_t>(location_counter + 1);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
-  a_.listing.line_flags = static_cast<uint8_t>(a_.listing.line_flags & ~LF_NO_OPCODE);
+  a_.listing.ShowWord();
+}
+
+void Encoder::ShowValue(uint16_t value) {
+  last_word = value;
+  a_.listing.ShowWord();
 }
 
 void Encoder::PlaceWord(uint16_t word) {

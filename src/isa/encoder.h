@@ -1,7 +1,6 @@
 // The encoder: every program word passes through EmitInstruction.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "isa/tables.h"
@@ -9,14 +8,13 @@
 namespace vorax {
 
 class Assembly;
-struct SymbolRecord;
 
 class Encoder {
  public:
   explicit Encoder(Assembly& a) : a_(a) {}
 
-  // Location counter 0 and last_word 0, at the start of each pass.
-  void ResetAssemblyState();
+  // The encoder's part of a pass start: location counter 0 and last_word 0.
+  void BeginPass();
   // The record of the instruction with the given token code for the current model, or
   // nullptr.
   const InstructionRecord* LookupInstruction(int16_t token) const;
@@ -31,16 +29,17 @@ class Encoder {
   void EmitInstruction(InstructionRecord* record);
   // Lookup, bind and emit in one step.
   void Emit(int16_t token, int32_t op1 = 0, int32_t op2 = 0);
+  // ORG: the location counter becomes address.
+  void SetLocation(uint16_t address) { location_counter = address; }
+  // RES: the location counter moves by count words (modulo 0x10000), nothing emitted.
+  void Reserve(int32_t count) {
+    location_counter = static_cast<uint16_t>(location_counter + count);
+  }
+  // EQU and SET: value becomes last_word and the line shows it, as if emitted.
+  void ShowValue(uint16_t value);
 
   uint16_t location_counter = 0;
   uint16_t last_word = 0;
-
-  // The symbols named in the latest bit-number operand that passed its check (already
-  // marked SYM_USED_BIT). The operand rule empties operand_refs, so it keeps them here
-  // for the bit instruction's statement, which gives them their bit_file in pass 2 and
-  // forgets them.
-  std::array<SymbolRecord*, 3> bit_refs{};
-  uint8_t bit_ref_count = 0;
 
  private:
   // Pass 2: the word at the location counter goes to the object writer and, when it lies

@@ -92,7 +92,7 @@ void ListFirstWord(Assembly& a) { a.listing.ListLine(); }
 // After each further word: a continuation line (while LIST X is on).
 void ListFurtherWord(Assembly& a) { a.listing.ListContinuation(); }
 // The statement listed its own lines: the end-of-statement listing adds nothing.
-void MarkListed(Assembly& a) { a.listing.line_flags |= LF_LISTED; }
+void MarkListed(Assembly& a) { a.listing.MarkListed(); }
 
 void LcallStatement(Assembly& a, int32_t address, bool ok) {
   if (!ok) {
@@ -278,8 +278,8 @@ void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int3
 
 void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b) {
   if (form == OperandForm::kFull && a.state.SecondPass()) {
-    for (uint8_t i = 0; i < a.encoder.bit_ref_count; ++i) {
-      a.encoder.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
+    for (uint8_t i = 0; i < a.parse.bit_ref_count; ++i) {
+      a.parse.bit_refs[i]->bit_file = static_cast<uint16_t>(f);
     }
   }
   if (form == OperandForm::kMissingComma) {
@@ -287,7 +287,7 @@ void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32
     b = 0;
   }
   RepairMissingOperands(a, form, f, b, Msg::kMissingBitNumber);
-  a.encoder.bit_ref_count = 0;
+  a.parse.ForgetBitRefs();
   if (IsInstructionToken(token)) a.encoder.Emit(token, f, b);
 }
 

@@ -23,7 +23,7 @@ enum class OperandForm {
 // the error form (the operand was not valid), which reports its message and emits the
 // statement's words with 0 for the operand. A statement of two or three words lists its
 // line itself after the first word (ListLine), adds ListContinuation after each further
-// word and sets LF_LISTED, so the line rule's ListLine adds nothing; a one-word statement
+// word and marks the line listed, so the line rule's ListLine adds nothing; a one-word statement
 // is left to the line rule's ListLine.
 
 // Statements without operands: NOP CLRW OPTION SLEEP CLRWDT RETURN RETFIE and the flag
@@ -38,7 +38,7 @@ void AddressStatement(Assembly& a, int16_t token, int32_t address, bool ok);
 // SUBWF ... INCFSZ and NEGF ADDCF SUBCF ADDDCF SUBDCF.
 void ByteStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t d);
 // BCF BSF BTFSC BTFSS. The full form gives, in pass 2, the symbols that
-// BitNumberOperand kept aside (Encoder::bit_refs) the file register as their bit_file;
+// BitNumberOperand kept aside (the parser's bit_refs) the file register as their bit_file;
 // every form forgets them.
 void BitStatement(Assembly& a, int16_t token, OperandForm form, int32_t f, int32_t b);
 

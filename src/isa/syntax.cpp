@@ -134,17 +134,13 @@ int32_t DestinationOperand(Assembly& a, int32_t v) {
 }
 
 int32_t BitNumberOperand(Assembly& a, int32_t v) {
-  Encoder& encoder = a.encoder;
   if ((LowHalf(v) & 0xFFF8) != 0) {
     a.diag.ReportMessage(Msg::kBitNumberOutOfRange);
-    encoder.bit_ref_count = 0;
+    a.parse.ForgetBitRefs();
     return 0;
   }
   // Kept for BitStatement, which gives these symbols their bit_file.
-  encoder.bit_ref_count = a.parse.operand_ref_count;
-  for (uint8_t i = 0; i < a.parse.operand_ref_count; ++i) {
-    encoder.bit_refs[i] = a.parse.operand_refs[i];
-  }
+  a.parse.KeepBitRefs();
   a.parse.MarkOperandRefs(SYM_USED_BIT);
   return v;
 }

@@ -25,7 +25,7 @@ void CheckLiteral2(Assembly& a, int32_t& v);
 // and marks (and then forgets) the symbols named in the operand (operand_refs). A
 // rejected file register (value 0) and an out-of-range bit number (message 30, value 0)
 // leave operand_refs as it is; a destination neither marks nor forgets. An accepted bit
-// number also keeps its symbols in Encoder::bit_refs for BitStatement.
+// number also keeps its symbols as the parser's bit_refs for BitStatement.
 int32_t AddressOperand(Assembly& a, int32_t v);
 int32_t FileRegOperand(Assembly& a, int32_t v);
 int32_t DestinationOperand(Assembly& a, int32_t v);

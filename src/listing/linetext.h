@@ -1,24 +1,12 @@
-// The per-line text and flag byte shared by the scanner, the parser, the encoder and
-// the listing.
+// The text of the current source line: built by the scanner, read by the parser and
+// the macro processor, written out by the listing.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace vorax {
-
-// Bits of line_flags. LF_SYMBOLS, LF_KEYWORDS and LF_OPTION_WORDS are the scanner's
-// mode bits; the others belong to the listing of the current line.
-enum : uint8_t {
-  LF_LISTED = 0x02,
-  LF_SYMBOLS = 0x04,
-  LF_KEYWORDS = 0x10,
-  LF_NO_OPCODE = 0x20,
-  LF_NO_ADDRESS = 0x40,
-  LF_OPTION_WORDS = 0x80,
-};
 
 // The text of the current source line as the listing will show it: up to 255
 // characters; what does not fit is dropped.

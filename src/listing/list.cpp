@@ -4,19 +4,21 @@
 // source width. The messages queued for the line follow it. The first pass runs the
 // same line accounting (source_line_count keys the messages and the symbols' lines)
 // but writes nothing.
+//
+// The current line's text and its marks (listed already, no address, no word) are the
+// listing's: the scanner builds the text and the statements set the marks through the
+// listing's operations, and listing the line clears them.
 
 #include "listing/list.h"
-
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 
 #include "driver/assembly.h"
-#include "isa/models.h"
-#include "support/ascii.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -43,24 +45,24 @@ std::string ListingDate() {
                 parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, 1900 + parts.tm_year);
 }
 
-void Listing::ListingInit() {
-  line_text.Clear();
-  line_start_address = 0;
-  // Only the listing's own bits are reset: the scanner's mode bits share the byte and
-  // have just been set for the pass.
-  line_flags = static_cast<uint8_t>((line_flags & ~(LF_LISTED | LF_NO_ADDRESS)) | LF_NO_OPCODE);
+void Listing::BeginPass() {
+  line_text_.Clear();
+  line_start_address_ = 0;
+  line_listed_ = false;
+  hide_address_ = false;
+  hide_word_ = true;
   page_length = 51;
   source_width = 57;
-  lines_on_page = 0;
+  lines_on_page_ = 0;
   listing_line_number = 0;
   source_line_count = 0;
   page_number = 1;
-  header_shown = title_shown = page_eject = false;
-  truncate_lines = a_.state.output_format == tok::ICE;
-  hide_lines = false;
-  title_text.clear();
-  subtitle_text.clear();
-  date_text = ListingDate();
+  header_shown_ = title_shown_ = page_eject_ = false;
+  CutLongLines(false);
+  hide_lines_ = false;
+  title_text_.clear();
+  subtitle_text_.clear();
+  date_text_ = ListingDate();
 }
 
 void Listing::PageHeader() {
@@ -68,15 +70,15 @@ void Listing::PageHeader() {
     std::string header;
     if (page_number != 1) header += '\f';
     AppendFormat(header, "tzk1x/xx Cross-Assembler V%0.2f%s ", 4.14f, " Released");
-    AppendFormat(header, " %s  Page %d\n", date_text.c_str(), page_number);
+    AppendFormat(header, " %s  Page %d\n", date_text_.c_str(), page_number);
     ++page_number;
-    if (!title_shown && !title_text.empty()) {
-      header += title_text;
+    if (!title_shown_ && !title_text_.empty()) {
+      header += title_text_;
       header += '\n';
-      title_shown = true;
+      title_shown_ = true;
     }
-    if (!subtitle_text.empty()) {
-      header += subtitle_text;
+    if (!subtitle_text_.empty()) {
+      header += subtitle_text_;
       header += "\n\n";
     } else {
       header += '\n';
@@ -84,7 +86,7 @@ void Listing::PageHeader() {
     header += "Line   PC    Opcode\n\n";
     *a_.listing_stream << header;
   }
-  lines_on_page = 0;
+  lines_on_page_ = 0;
 }
 
 namespace {
@@ -107,65 +109,66 @@ void ExpandTabs(LineText& text, uint16_t width) {
 
 }  // namespace
 
-void Listing::ListLine() {
+void Listing::ListLine() { List(false); }
+
+void Listing::List(bool continuation) {
   Encoder& enc = a_.encoder;
-  a_.parse.ResetLineState();
-  if (line_flags & LF_LISTED) {
-    line_flags &= static_cast<uint8_t>(~LF_LISTED);
-    line_text.Clear();
-    line_start_address = enc.location_counter;
+  if (line_listed_) {
+    line_listed_ = false;
+    line_text_.Clear();
+    line_start_address_ = enc.location_counter;
     return;
   }
-  if (!hide_lines) ++source_line_count;
+  if (!hide_lines_) ++source_line_count;
   if (!a_.state.SecondPass()) {
-    line_text.Clear();
+    line_text_.Clear();
     return;
   }
-  if (page_eject) {
+  if (page_eject_) {
     PageHeader();
-    page_eject = false;
-    header_shown = true;
+    page_eject_ = false;
+    header_shown_ = true;
   }
-  if (!header_shown) {
+  if (!header_shown_) {
     PageHeader();
-    header_shown = true;
+    header_shown_ = true;
   }
-  if (static_cast<int16_t>(lines_on_page) >= page_length) PageHeader();
+  if (static_cast<int16_t>(lines_on_page_) >= page_length) PageHeader();
   if (a_.state.listing_off) {
-    line_text.Clear();
-    line_start_address = enc.location_counter;
+    line_text_.Clear();
+    line_start_address_ = enc.location_counter;
     return;
   }
 
-  if (!hide_lines) {
+  if (!hide_lines_) {
     bool ice = a_.state.output_format == tok::ICE;
-    ++lines_on_page;
+    ++lines_on_page_;
     ++listing_line_number;
     // One buffer for every line: after the first lines it no longer allocates.
     std::string& out = line_buffer_;
     out.clear();
     AppendFormat(out, ice ? "%-4.4d: " : "%-4.4d   ", listing_line_number);
-    if (line_start_address < enc.location_counter && !(line_flags & LF_NO_ADDRESS)) {
-      AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address);
+    if (line_start_address_ < enc.location_counter && !hide_address_) {
+      AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address_);
       if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
     } else {
-      line_flags &= static_cast<uint8_t>(~LF_NO_ADDRESS);
+      hide_address_ = false;
       out += "      ";
     }
-    if (line_flags & LF_NO_OPCODE) {
+    if (hide_word_) {
       out += "    ";
     } else {
       AppendFormat(out, "%04X", enc.last_word);
-      line_flags |= LF_NO_OPCODE;
+      hide_word_ = true;
     }
-    out += a_.macros.macro_depth > 0 ? " m" : "  ";
+    out += continuation || a_.macros.macro_depth > 0 ? " m" : "  ";
 
-    if (a_.state.tab_width > 0) ExpandTabs(line_text, a_.state.tab_width);
-    std::string_view text = line_text.view();
+    if (a_.state.tab_width > 0) ExpandTabs(line_text_, a_.state.tab_width);
+    std::string_view text = line_text_.view();
     size_t width = static_cast<size_t>(std::max<int16_t>(source_width, 1));
     if (text.size() > width) {
       out.append(text.substr(0, width));
-      if (truncate_lines) {
+      if (truncate_lines_) {
         out += '\n';
       } else {
         for (size_t at = width; at < text.size(); at += width) {
@@ -180,124 +183,49 @@ void Listing::ListLine() {
     *a_.listing_stream << out;
   }
 
-  lines_on_page = static_cast<uint16_t>(lines_on_page + a_.diag.FlushMessages(source_line_count));
-  line_text.Clear();
-  line_start_address = enc.location_counter;
+  lines_on_page_ = static_cast<uint16_t>(lines_on_page_ + a_.diag.FlushMessages(source_line_count));
+  line_text_.Clear();
+  line_start_address_ = enc.location_counter;
 }
 
-void Listing::ListDataLine() {
-  line_text.Set("\n");
-  ListLine();
+void Listing::ListBlankLine() {
+  BlankText();
+  List(false);
 }
 
 void Listing::ListContinuation() {
   if (!a_.state.expand_listing) return;
-  ++a_.macros.macro_depth;
-  line_text.Set("\n");
-  ListLine();
-  --a_.macros.macro_depth;
+  BlankText();
+  List(true);
 }
 
-namespace {
-
-struct ListOption {
-  const char* name;
-  int16_t code;
-};
-
-constexpr ListOption kListOptions[] = {
-    {"Title", tok::TITLE}, {"Subtitl", tok::SUBTITL}, {"L", tok::LISTOPT_L},
-    {"N", tok::LISTOPT_N}, {"C", tok::LISTOPT_C},     {"P", tok::LISTOPT_P},
-    {"F", tok::LISTOPT_F}, {"W", tok::LISTOPT_W},     {"E", tok::LISTOPT_W},
-    {"T", tok::LISTOPT_T}, {"R", tok::LISTOPT_R},     {"S", tok::LISTOPT_S},
-    {"X", tok::LISTOPT_X},
-};
-
-}  // namespace
-
-int Listing::FindListOption(const char* name) {
-  for (const ListOption& option : kListOptions) {
-    if (CompareNoCase(option.name, name) == 0) return option.code;
+void Listing::AppendLineEnd() {
+  if (line_text_.size() >= LineText::kCapacity) {
+    char kept[LineText::kCapacity];
+    size_t n = LineText::kCapacity - 1;
+    std::memcpy(kept, line_text_.c_str(), n);
+    line_text_.Set({kept, n});
   }
-  return -1;
+  line_text_.Append('\n');
 }
 
-void Listing::ApplyListOption(const char* name, int32_t value, const char* text) {
-  RunState& s = a_.state;
-  int code = FindListOption(name);
-  if ((code == tok::TITLE || code == tok::SUBTITL) && text) {
-    (code == tok::TITLE ? title_text : subtitle_text) = std::string(text).substr(0, 132);
-    if (s.SecondPass()) --page_length;
-    return;
-  }
-  uint16_t v = static_cast<uint16_t>(value);
-  switch (code) {
-    case tok::LISTOPT_L:
-      s.listing_off = v == 0;
-      break;
-    case tok::LISTOPT_N:
-      page_length = static_cast<int16_t>(v);
-      break;
-    case tok::LISTOPT_C:
-      // The width never drops below one character, so the wrapping always advances.
-      source_width = static_cast<int16_t>(std::max(1, std::min<int>(static_cast<int16_t>(v), 132) - 23));
-      break;
-    case tok::LISTOPT_P:
-      if (s.options_given & kProcessorGiven) break;
-      if (const ProcessorModel* model = FindModel(static_cast<int16_t>(v))) {
-        s.processor_model = model->code;
-        s.memory_size = model->selected_size;
-        if (SymbolRecord* p = a_.symbols.FindSymbol("__PROCESSOR__", s.case_insensitive)) {
-          p->value = model->number;
-        }
-      } else {
-        a_.diag.ReportMessage(Msg::kUnknownController);
-        s.processor_model = tok::TZK10;
-      }
-      break;
-    case tok::LISTOPT_F:
-      if (s.options_given & kFormatGiven) break;
-      if (v == static_cast<uint16_t>(tok::VEXA)) {
-        a_.diag.ReportMessage(Msg::kVexaAsInhx16);
-        s.output_format = tok::INHX16;
-      } else {
-        s.output_format = static_cast<int16_t>(v);
-      }
-      if (s.SecondPass()) a_.SelectObjectWriter();
-      break;
-    case tok::LISTOPT_W:
-      if (v <= 3) {
-        s.error_level = v;
-      } else {
-        a_.diag.ReportMessage(Msg::kIllegalErrorLevel);
-        s.error_level = 0;
-      }
-      break;
-    case tok::LISTOPT_T:
-      truncate_lines = v != 0 || s.output_format == tok::ICE;
-      break;
-    case tok::LISTOPT_R:
-      if (s.options_given & kRadixGiven) break;
-      if (v == tok::RADIX_OCT || v == tok::RADIX_HEX || v == tok::RADIX_DEC) {
-        s.default_radix = static_cast<int16_t>(v);
-      } else {
-        a_.diag.ReportMessage(Msg::kUnknownRadix);
-      }
-      break;
-    case tok::LISTOPT_S:
-      if (v == static_cast<uint16_t>(tok::VEXB)) {
-        s.symbol_file_format = tok::VEXB;
-      } else {
-        a_.diag.ReportMessage(Msg::kUnknownSymbolFileFormat);
-      }
-      break;
-    case tok::LISTOPT_X:
-      s.expand_listing = v != 0;
-      break;
-    default:
-      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
-      break;
-  }
+void Listing::SetTitle(std::string_view text) {
+  title_text_ = std::string(text.substr(0, 132));
+  if (a_.state.SecondPass()) --page_length;
+}
+
+void Listing::SetSubtitle(std::string_view text) {
+  subtitle_text_ = std::string(text.substr(0, 132));
+  if (a_.state.SecondPass()) --page_length;
+}
+
+void Listing::SetLineWidth(int16_t columns) {
+  // The width never drops below one character, so the wrapping always advances.
+  source_width = static_cast<int16_t>(std::max(1, std::min<int>(columns, 132) - 23));
+}
+
+void Listing::CutLongLines(bool cut) {
+  truncate_lines_ = cut || a_.state.output_format == tok::ICE;
 }
 
 }  // namespace vorax

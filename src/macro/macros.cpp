@@ -73,7 +73,7 @@ void MacroProcessor::BeginPass() {
   current_body_line_ = kNoLine;
   substituted_.clear();
   delivered_ = 0;
-  a_.scanner.current_macro = nullptr;
+  current_macro_ = nullptr;
   if (a_.state.SecondPass()) {
     for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
       it->symbol->value = it->value;
@@ -93,7 +93,7 @@ void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
     parameters.FreeArgList();
     return;
   }
-  a_.scanner.current_macro = symbol;
+  current_macro_ = symbol;
   symbol->flags |= SYM_MACRO;
   symbol->value = a_.listing.source_line_count;
   CreateMacro(symbol);
@@ -125,7 +125,7 @@ void MacroProcessor::CreateMacro(SymbolRecord* symbol) {
 }
 
 int MacroProcessor::SetMacroArgDef(ArgList& names) {
-  SymbolRecord* macro = a_.scanner.current_macro;
+  SymbolRecord* macro = current_macro_;
   if (!macro) {
     a_.err << "Null Pointer assignment - SetMacroArgDef.1\n";
     return 0;
@@ -147,7 +147,7 @@ int MacroProcessor::SetMacroArgDef(ArgList& names) {
 }
 
 int MacroProcessor::SetMacroLocalDef(ArgList& names) {
-  SymbolRecord* macro = a_.scanner.current_macro;
+  SymbolRecord* macro = current_macro_;
   if (!macro) {
     a_.err << "Null Pointer assignment - SetMacroLocalDef.1\n";
     return 0;
@@ -172,7 +172,7 @@ int MacroProcessor::SetMacroLocalDef(ArgList& names) {
 }
 
 void MacroProcessor::MacroBody(std::string_view text) {
-  SymbolRecord* macro = a_.scanner.current_macro;
+  SymbolRecord* macro = current_macro_;
   if (!macro) {
     a_.err << "Null Pointer assignment - MacroBody.1\n";
   } else if (!macro->macro_record) {
@@ -186,12 +186,12 @@ void MacroProcessor::CaptureMacroBody() {
   Scanner& scanner = a_.scanner;
   Listing& listing = a_.listing;
   listing.ListLine();  // the MACRO line
-  SymbolRecord* defining = scanner.current_macro;
+  SymbolRecord* defining = current_macro_;
   for (;;) {
     int16_t token = scanner.NextToken();
     // The scanner makes any macro named in the body current; the body stays with the
     // macro being defined.
-    scanner.current_macro = defining;
+    current_macro_ = defining;
     if (token == tok::END_OF_INPUT) {
       a_.diag.ReportMessage(Msg::kUnexpectedEof);
       listing.ListLine();
@@ -203,11 +203,11 @@ void MacroProcessor::CaptureMacroBody() {
     } else if (token == tok::MACRO) {
       a_.diag.ReportMessage(Msg::kNestedMacroDefinition);  // and the line is stored like any other
     } else if (token == tok::EOL) {
-      MacroBody(listing.line_text.view());
+      MacroBody(listing.line_text().view());
       listing.ListLine();
     }
   }
-  scanner.current_macro = nullptr;
+  current_macro_ = nullptr;
 }
 
 bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
@@ -217,7 +217,7 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
   bool listed = false;
   for (;;) {
     int16_t token = scanner.NextToken();
-    scanner.current_macro = defining;
+    current_macro_ = defining;
     if (token == tok::EOL) break;
     if (token == tok::END_OF_INPUT) {
       a_.diag.ReportMessage(Msg::kUnexpectedEof);
@@ -250,7 +250,7 @@ bool MacroProcessor::PushExpansion() {
   if (levels_.size() >= MAX_EXPANSION_DEPTH) return false;
   ExpansionLevel& level = levels_.emplace_back();
   level.enclosing_line = current_body_line_;
-  level.macro = a_.scanner.current_macro;
+  level.macro = current_macro_;
   ++macro_depth;
   current_body_line_ = kNoLine;
   return true;
@@ -264,7 +264,7 @@ int MacroProcessor::PopExpansion() {
   current_body_line_ = levels_.back().enclosing_line;
   levels_.pop_back();
   --macro_depth;
-  a_.scanner.current_macro = levels_.empty() ? nullptr : levels_.back().macro;
+  current_macro_ = levels_.empty() ? nullptr : levels_.back().macro;
   if (levels_.empty()) {
     // Whatever an EXITM left of its line belongs to no expansion any more.
     substituted_.clear();
@@ -278,7 +278,7 @@ void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
     a_.err << "Macro Processor: Internal error, out of memory\n";
     return;
   }
-  SymbolRecord* macro = a_.scanner.current_macro;
+  SymbolRecord* macro = current_macro_;
   if (!macro || !macro->macro_record) {
     a_.err << "Macro Processor: Internal error, no pointer to Instantiation\n";
     EndExpansion();
@@ -335,12 +335,12 @@ void MacroProcessor::EndExpansion(bool exitm) {
     }
     if (level.restore_count >= 0) {
       // The EXITM line is listed after this and counts once more.
-      a_.listing.source_line_count = static_cast<uint16_t>(level.restore_count - (exitm ? 1 : 0));
+      a_.listing.RewindLineCount(static_cast<uint16_t>(level.restore_count - (exitm ? 1 : 0)));
     }
   }
   PopExpansion();
-  a_.listing.hide_lines = false;
-  a_.listing.line_flags |= LF_NO_OPCODE;
+  a_.listing.HideLines(false);
+  a_.listing.HideWord();
 }
 
 int MacroProcessor::DeliverPiece(char* dst, int size) {

@@ -40,9 +40,14 @@ class MacroProcessor {
  public:
   explicit MacroProcessor(Assembly& a);
 
-  // Each pass starts with no active expansion and local_counter 0; the second pass
-  // starts every macro at its first definition again.
+  // Each pass starts with no active expansion, no current macro and local_counter 0;
+  // the second pass starts every macro at its first definition again.
   void BeginPass();
+
+  // Makes macro the current macro: the one that a call expands and that a definition
+  // fills. The scanner selects every macro whose name it reads.
+  void SelectMacro(SymbolRecord* macro) { current_macro_ = macro; }
+  SymbolRecord* current_macro() const { return current_macro_; }
 
   // --- Definitions (the records are made in the first pass) ---
 
@@ -52,19 +57,19 @@ class MacroProcessor {
   void DefineMacro(SymbolRecord* symbol, ArgList& parameters);
   // Makes an empty record the symbol's macro_record.
   void CreateMacro(SymbolRecord* symbol);
-  // Adds a parameter per ARG_TEXT name to current_macro's record; 1, or 0 when nothing
+  // Adds a parameter per ARG_TEXT name to the current macro's record; 1, or 0 when nothing
   // was added.
   int SetMacroArgDef(ArgList& names);
-  // Adds a LOCAL name per ARG_TEXT name to current_macro's record; 1 or 0 likewise.
+  // Adds a LOCAL name per ARG_TEXT name to the current macro's record; 1 or 0 likewise.
   int SetMacroLocalDef(ArgList& names);
-  // Appends a body line to current_macro's record.
+  // Appends a body line to the current macro's record.
   void MacroBody(std::string_view text);
   // Reads the body lines up to ENDM with the scanner and stores them (pass 1).
   void CaptureMacroBody();
 
   // --- Expansion ---
 
-  // Begins an expansion of current_macro with the call's arguments (last argument
+  // Begins an expansion of the current macro with the call's arguments (last argument
   // first). An expansion that the first pass could not make (a call before the
   // definition) leaves source_line_count as it found it, once it has ended.
   void MacroInstantiation(ArgList& args, bool uncounted = false);
@@ -126,7 +131,8 @@ class MacroProcessor {
   std::vector<Definition> definitions_;
   std::unordered_map<SymbolRecord*, size_t> replayed_;  // pass 2: definitions met per macro
 
-  // Per pass: the expansion stack, innermost last.
+  // Per pass: the current macro and the expansion stack, innermost last.
+  SymbolRecord* current_macro_ = nullptr;
   std::vector<ExpansionLevel> levels_;
   size_t current_body_line_ = kNoLine;
   std::string substituted_;   // the latest substituted line

@@ -23,7 +23,7 @@
 // statement that started the skip. Anything else left on that line is therefore extra
 // text of that statement (message 31).
 //
-// Listing: the IF, ELSE and ENDIF statements mark their line as listed (LF_LISTED), so
+// Listing: the IF, ELSE and ENDIF statements mark their line as listed (MarkListed), so
 // the end of the statement, which is the line that ended the skip when there was one,
 // is not listed. An IF whose expression did not parse does not: the ENDIF line that
 // ends its skip is listed as that statement's line.
@@ -66,7 +66,7 @@ bool IfDirective(Assembly& a, int32_t value) {
   // may take different branches: that is always reported.
   if (a.parse.forward_reference) a.diag.ReportMessage(Msg::kUnresolvedInConditional);
   ++a.parse.cond_level;
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.MarkListed();
   if (value != 0) return false;
   return SkipConditional(a, a.parse.cond_level, tok::ELSE);
 }
@@ -79,13 +79,13 @@ bool IfError(Assembly& a) {
 bool ElseDirective(Assembly& a) {
   // Reached while assembling: the IF part was taken, so the ELSE part is passed over.
   bool dropped = SkipConditional(a, static_cast<int16_t>(a.parse.cond_level - 1), 0);
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.MarkListed();
   return dropped;
 }
 
 void EndifDirective(Assembly& a) {
   --a.parse.cond_level;
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.MarkListed();
 }
 
 }  // namespace vorax

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "driver/assembly.h"
+#include "driver/listopts.h"
 #include "input/tokens.h"
 #include "isa/syntax.h"
 
@@ -14,10 +15,7 @@ namespace vorax {
 namespace {
 
 // The ORG and END lines show 0000 in the listing's opcode column.
-void ListZeroOpcode(Assembly& a) {
-  a.encoder.last_word = 0;
-  a.listing.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
-}
+void ListZeroOpcode(Assembly& a) { a.encoder.ShowValue(0); }
 
 }  // namespace
 
@@ -30,7 +28,7 @@ void DataDirective(Assembly& a) {
     if (emitted++ == 0) {
       a.listing.ListLine();
     } else {
-      a.listing.ListDataLine();
+      a.listing.ListBlankLine();
     }
   };
   ArgList& args = a.parse.statement_args;
@@ -42,7 +40,7 @@ void DataDirective(Assembly& a) {
     }
   }
   args.FreeArgList();
-  if (emitted > 0) a.listing.line_flags |= LF_LISTED;
+  if (emitted > 0) a.listing.MarkListed();
 }
 
 void DataError(Assembly& a) {
@@ -51,7 +49,7 @@ void DataError(Assembly& a) {
 }
 
 void EndDirective(Assembly& a) {
-  a.state.end_seen = true;
+  a.parse.end_seen = true;
   if (a.state.SecondPass()) a.object->End();
   ListZeroOpcode(a);
 }
@@ -63,8 +61,7 @@ void AssignDirective(Assembly& a, int32_t value, bool constant) {
     return;
   }
   if (a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
-    a.encoder.last_word = static_cast<uint16_t>(value);
-    a.listing.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+    a.encoder.ShowValue(static_cast<uint16_t>(value));
   }
 }
 
@@ -77,7 +74,7 @@ void ListDirective(Assembly& a) {
   ArgList& args = a.parse.statement_args;
   for (ArgValue option = args.NextArg(); option.kind != 0; option = args.NextArg()) {
     if (option.kind == ARG_NAMED_NUMBER) {
-      a.listing.ApplyListOption(option.text.c_str(), option.value);
+      ApplyListOption(a, option.text.c_str(), option.value);
     } else {
       // An option without a value, or with a name as its value, carries no number
       // the option could use: it is refused like any other unusable value.
@@ -90,42 +87,39 @@ void ListDirective(Assembly& a) {
 void OrgDirective(Assembly& a, int32_t value) {
   if (!CheckAddressLimit(a, value)) return;
   Encoder& enc = a.encoder;
-  enc.location_counter = static_cast<uint16_t>(value);
+  enc.SetLocation(static_cast<uint16_t>(value));
   if (a.state.SecondPass()) {
     a.object->Origin();
     a.memory.NewOrigin(enc.location_counter);
   }
   ListZeroOpcode(a);
-  a.listing.line_flags |= LF_NO_ADDRESS;
+  a.listing.HideAddress();
   if (a.parse.line_label) a.parse.line_label->value = enc.location_counter;
 }
 
 void OrgError(Assembly& a) {
-  a.listing.line_flags |= LF_NO_ADDRESS;
+  a.listing.HideAddress();
   a.diag.ReportMessage(Msg::kBadExpression);
 }
 
 void PageDirective(Assembly& a) {
-  a.listing.line_flags |= LF_LISTED;
-  a.listing.page_eject = true;
+  a.listing.MarkListed();
+  a.listing.EjectPage();
 }
 
 void ResDirective(Assembly& a, int32_t value) {
-  a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + value);
+  a.encoder.Reserve(value);
 }
 
 void SpacDirective(Assembly& a, int32_t value) {
   int32_t extra = std::clamp<int32_t>(value - 1, 0, 32768);
-  for (int32_t i = 0; i < extra; ++i) {
-    a.listing.line_text.Set("\n");
-    a.listing.ListLine();
-  }
-  a.listing.line_text.Set("\n");
+  for (int32_t i = 0; i < extra; ++i) a.listing.ListBlankLine();
+  a.listing.BlankText();
 }
 
 void TitleDirective(Assembly& a, bool subtitle) {
-  a.listing.ApplyListOption(subtitle ? "Subtitl" : "Title", 0, a.scanner.token_text);
-  a.listing.line_flags |= LF_LISTED;
+  ApplyListOption(a, subtitle ? "Subtitl" : "Title", 0, a.scanner.token_text);
+  a.listing.MarkListed();
 }
 
 void ZeroDirective(Assembly& a, int32_t value) {

@@ -34,6 +34,19 @@ bool IsBlank(char c) {
 
 }  // namespace
 
+void ParserState::BeginPass() {
+  ResetLineState();
+  ForgetBitRefs();
+  cond_level = 0;
+  skipping = false;
+  end_seen = false;
+}
+
+void ParserState::KeepBitRefs() {
+  bit_ref_count = operand_ref_count;
+  for (uint8_t i = 0; i < operand_ref_count; ++i) bit_refs[i] = operand_refs[i];
+}
+
 void ParserState::MarkOperandRefs(uint16_t flag) {
   for (uint8_t i = 0; i < operand_ref_count; ++i) operand_refs[i]->flags |= flag;
   operand_ref_count = 0;
@@ -45,14 +58,12 @@ void DefineLineLabel(Assembly& a, std::string_view name) {
 }
 
 bool EndOfLine(Assembly& a) {
-  if (a.listing.line_flags & LF_OPTION_WORDS) {
-    a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
-  }
+  if (a.scanner.option_words_on()) a.scanner.EndOptionWords();
   a.parse.statement_args.FreeArgList();
   a.parse.forward_reference = false;
   a.listing.ListLine();
   a.parse.ResetLineState();
-  return a.state.end_seen;
+  return a.parse.end_seen;
 }
 
 namespace {
@@ -64,7 +75,7 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
   args.FreeArgList();
   std::string argument;
   argument.reserve(kMacroArgCapacity);
-  for (;; before = a.listing.line_text.size(), token = a.scanner.NextToken()) {
+  for (;; before = a.listing.line_text().size(), token = a.scanner.NextToken()) {
     if (token <= 0) {
       a.diag.ReportMessage(Msg::kUnexpectedEof);
       return;
@@ -78,7 +89,7 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
       }
       continue;
     }
-    std::string_view text = a.listing.line_text.view().substr(before);
+    std::string_view text = a.listing.line_text().view().substr(before);
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     size_t room = kMacroArgCapacity - argument.size();
     argument.append(text.substr(0, room));
@@ -104,7 +115,7 @@ void RedefineMacro(Assembly& a, SymbolRecord* macro) {
     if (token == tok::IDENT) params.AddText(false, a.scanner.token_text);
     wanted = token == tok::IDENT ? tok::COMMA : tok::IDENT;
   }
-  a.listing.line_flags |= LF_KEYWORDS;
+  a.scanner.SetStatementWords(true);
   a.parse.line_label = macro;
   a.macros.DefineMacro(macro, params);
 }
@@ -112,38 +123,38 @@ void RedefineMacro(Assembly& a, SymbolRecord* macro) {
 }  // namespace
 
 void CollectMacroArgs(Assembly& a) {
-  size_t before = a.listing.line_text.size();
+  size_t before = a.listing.line_text().size();
   CollectMacroArgsFrom(a, a.scanner.NextToken(), before);
 }
 
 void MacroCallStatement(Assembly& a) {
-  SymbolRecord* macro = a.scanner.current_macro;
+  SymbolRecord* macro = a.macros.current_macro();
   // The scanner has just compared the macro's line with this count: a call before the
   // definition is one that the first pass did not expand.
   bool uncounted = a.state.SecondPass() && macro && macro->value > a.listing.source_line_count;
-  size_t before = a.listing.line_text.size();
+  size_t before = a.listing.line_text().size();
   int16_t first = a.scanner.NextToken();
   if (first == tok::MACRO) {
     RedefineMacro(a, macro);
     return;
   }
   CollectMacroArgsFrom(a, first, before);
-  // A macro named among the arguments has become current_macro; the call expands the
-  // macro it names.
-  a.scanner.current_macro = macro;
+  // A macro named among the arguments has become the current macro; the call expands
+  // the macro it names.
+  a.macros.SelectMacro(macro);
   a.macros.MacroInstantiation(a.parse.statement_args, uncounted);
   a.parse.statement_args.FreeArgList();
   // The call line has been listed; the end of line pushed back ends the call
   // statement and lists nothing more.
   a.scanner.PushBackChar('\n');
-  a.listing.hide_lines = !a.state.expand_listing;
-  a.listing.line_flags |= LF_LISTED;
+  a.listing.HideLines(!a.state.expand_listing);
+  a.listing.MarkListed();
 }
 
-void BeginMacroParameters(Assembly& a) { a.listing.line_flags &= static_cast<uint8_t>(~LF_KEYWORDS); }
+void BeginMacroParameters(Assembly& a) { a.scanner.SetStatementWords(false); }
 
 bool MacroStatement(Assembly& a) {
-  a.listing.line_flags |= LF_KEYWORDS;
+  a.scanner.SetStatementWords(true);
   if (!a.parse.line_label) {
     a.diag.ReportMessage(Msg::kMissingLabel);
     return false;
@@ -162,12 +173,10 @@ void ExitmStatement(Assembly& a) {
   }
 }
 
-void BeginListOptions(Assembly& a) {
-  a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_SYMBOLS) | LF_OPTION_WORDS);
-}
+void BeginListOptions(Assembly& a) { a.scanner.BeginOptionWords(); }
 
 void EndListOptions(Assembly& a) {
-  a.listing.line_flags = static_cast<uint8_t>((a.listing.line_flags & ~LF_OPTION_WORDS) | LF_SYMBOLS);
+  a.scanner.EndOptionWords();
   ListDirective(a);
 }
 

@@ -16,17 +16,14 @@ namespace vorax {
 class Assembly;
 struct SymbolRecord;
 
+// The parser's state. Written by the parser's units (the grammar's actions, parsutil,
+// the directives, conditional assembly, expressions) and otherwise only through the
+// operations below.
 struct ParserState {
-  SymbolRecord* line_label = nullptr;
-  bool forward_reference = false;
-  std::array<SymbolRecord*, 3> operand_refs{};
-  uint8_t operand_ref_count = 0;
-  ArgList statement_args;  // DATA items, LIST options, MACRO parameters, call arguments
-  int16_t cond_level = 0;
-  bool skipping = false;
-  uint16_t error_count = 0;  // syntax errors the engine detected in this pass
-  std::string option_name;   // the LIST option being parsed
-
+  // The parser's part of a pass start: no label or operand symbols, no bit-number
+  // symbols, no open conditional block, END not seen. statement_args and
+  // forward_reference are left to the next line's end, which clears them.
+  void BeginPass();
   // Empties operand_refs and forgets the line's label.
   void ResetLineState() {
     operand_ref_count = 0;
@@ -38,6 +35,28 @@ struct ParserState {
   }
   // ORs flag into every recorded symbol and empties the list.
   void MarkOperandRefs(uint16_t flag);
+  // Keeps the symbols of the operand just checked as the bit-number symbols: the
+  // operand rule empties operand_refs, and the bit statement gives these their
+  // bit_file.
+  void KeepBitRefs();
+  void ForgetBitRefs() { bit_ref_count = 0; }
+
+  // The current line.
+  SymbolRecord* line_label = nullptr;
+  bool forward_reference = false;
+  std::array<SymbolRecord*, 3> operand_refs{};
+  uint8_t operand_ref_count = 0;
+  ArgList statement_args;  // DATA items, LIST options, MACRO parameters, call arguments
+  std::string option_name;   // the LIST option being parsed
+  // The current bit statement: its bit-number operand's symbols (KeepBitRefs).
+  std::array<SymbolRecord*, 3> bit_refs{};
+  uint8_t bit_ref_count = 0;
+
+  // The pass.
+  int16_t cond_level = 0;
+  bool skipping = false;
+  bool end_seen = false;
+  uint16_t error_count = 0;  // syntax errors the engine detected in this pass
 };
 
 

@@ -92,19 +92,19 @@ TEST_F(EncoderTest, MasksAndShiftsOnBothCores) {
 TEST_F(EncoderTest, MissingRecordEmitsNothing) {
   a.encoder.location_counter = 7;
   a.encoder.last_word = 0x123;
-  a.listing.line_flags = LF_NO_OPCODE;
+  a.listing.HideWord();
   ImplicitStatement(a, tok::RETURN);
   EXPECT_EQ(Messages(), Numbers{35});
   EXPECT_EQ(a.encoder.location_counter, 7);
   EXPECT_EQ(a.encoder.last_word, 0x123);
   EXPECT_EQ(a.memory.memory_map[7], EMPTY_WORD);
-  EXPECT_TRUE(a.listing.line_flags & LF_NO_OPCODE);
+  EXPECT_FALSE(a.listing.shows_word());
   // A model change switches the table for the next lookup.
   SelectModel(tok::TZK40);
   ImplicitStatement(a, tok::RETURN);
   EXPECT_EQ(Messages(), Numbers{});
   EXPECT_EQ(WordsFrom(7), Words{0x0008});
-  EXPECT_FALSE(a.listing.line_flags & LF_NO_OPCODE);
+  EXPECT_TRUE(a.listing.shows_word());
 }
 
 TEST_F(EncoderTest, DataKeepsSixteenBitsAndZeroRepeatsOneBinding) {
@@ -124,12 +124,12 @@ TEST_F(EncoderTest, FirstPassAdvancesAlikeAndWritesNothing) {
   EXPECT_EQ(a.object->pending_count(), 0);
   // The same statements in the second pass end at the same address, with words.
   a.state.pass_number = 1;
-  a.encoder.ResetAssemblyState();
+  a.encoder.BeginPass();
   Org(0x100);
   for (int i = 0; i < 10; ++i) ImplicitStatement(a, tok::NOP);
   EXPECT_EQ(a.encoder.location_counter, 0x10A);
   EXPECT_EQ(a.memory.memory_map[0x109], 0x000);
-  a.encoder.ResetAssemblyState();
+  a.encoder.BeginPass();
   EXPECT_EQ(a.encoder.location_counter, 0);
   EXPECT_EQ(a.encoder.last_word, 0);
 }
@@ -403,12 +403,12 @@ TEST_F(StatementTest, EveryFormEmitsItsWords) {
     SCOPED_TRACE(c.name);
     SelectModel(c.model, c.size);
     a.encoder.location_counter = c.at;
-    a.listing.line_flags = 0;
+    a.listing.BeginPass();  // the line is not listed yet
     c.run(a);
     EXPECT_EQ(WordsFrom(c.at), c.words);
     EXPECT_EQ(Messages(), c.messages);
     // A statement of several words lists its own lines.
-    EXPECT_EQ((a.listing.line_flags & LF_LISTED) != 0, c.words.size() > 1);
+    EXPECT_EQ(a.listing.line_listed(), c.words.size() > 1);
   }
 }
 

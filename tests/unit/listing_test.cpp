@@ -1,4 +1,5 @@
-// The listing writer and the LIST options, driven directly on a second-pass context.
+// The listing writer, and the LIST options that steer it, driven directly on a
+// second-pass context.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <sstream>
 
 #include "driver/assembly.h"
+#include "driver/listopts.h"
 #include "test_support.h"
 
 namespace vorax::test {
@@ -22,18 +24,18 @@ class ListingTest : public ::testing::Test {
     a.state.SetDefaults();
     a.state.pass_number = 1;
     a.listing_stream = &lst;
-    l.line_flags = LF_SYMBOLS | LF_KEYWORDS;
-    l.ListingInit();
+    l.BeginPass();
   }
   void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
 
   // Lists text as a line that emitted `words` words, the last of them `word`.
   void Line(const std::string& text, int words = 0, uint16_t word = 0) {
-    l.line_text.Set(text);
+    l.ClearLineBuffer();
+    l.AppendText(text);
     if (words > 0) {
       a.encoder.location_counter = static_cast<uint16_t>(a.encoder.location_counter + words);
       a.encoder.last_word = word;
-      l.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+      l.ShowWord();
     }
     l.ListLine();
   }
@@ -48,12 +50,11 @@ TEST_F(ListingTest, ColumnsOfAHexFormatListing) {
   Line("; layout\n");
   Line("        MOVLW 5\n", 1, 0x0C05);
   a.encoder.last_word = 7;
-  l.line_flags &= static_cast<uint8_t>(~LF_NO_OPCODE);
+  l.ShowWord();
   Line("SEVEN   EQU 7\n");
-  l.line_flags |= LF_NO_ADDRESS;
-  Line("        ORG 0x20\n");
+  l.HideAddress();
   a.encoder.location_counter = 0x20;
-  l.line_start_address = 0x20;
+  Line("        ORG 0x20\n");
   Line("\tNOP\n", 1, 0);
   EXPECT_EQ(lst.str(), Header(1) +
                            "0001               ; layout\n"
@@ -69,13 +70,13 @@ TEST_F(ListingTest, LongLinesWrapOrAreCut) {
   Line(s57 + "\n");
   std::string s70 = std::string(60, 'a') + std::string(10, 'b');
   Line(s70 + "\n");
-  l.ApplyListOption("T", 1);
+  ApplyListOption(a, "T", 1);
   Line(s70 + "\n");
-  l.ApplyListOption("C", 200);
+  ApplyListOption(a, "C", 200);
   EXPECT_EQ(l.source_width, 109);
-  l.ApplyListOption("C", 80);
+  ApplyListOption(a, "C", 80);
   EXPECT_EQ(l.source_width, 57);
-  l.ApplyListOption("C", 10);
+  ApplyListOption(a, "C", 10);
   EXPECT_EQ(l.source_width, 1);
   std::string blanks(23, ' ');
   EXPECT_EQ(lst.str(), Header(1) + "0001               " + s57 + "\n" + blanks + "\n" +
@@ -84,10 +85,10 @@ TEST_F(ListingTest, LongLinesWrapOrAreCut) {
 }
 
 TEST_F(ListingTest, TitleOnceSubtitleFromTheNextHeaderAndPageEject) {
-  l.ApplyListOption("Title", 0, "My Program");
+  ApplyListOption(a, "Title", 0, "My Program");
   Line("A\n");
-  l.ApplyListOption("Subtitl", 0, "Part two");
-  l.page_eject = true;
+  ApplyListOption(a, "Subtitl", 0, "Part two");
+  l.EjectPage();
   Line("B\n");
   EXPECT_EQ(lst.str(), Header(1, "My Program\n\n") + "0001               A\n" +
                            Header(2, "Part two\n\n") + "0002               B\n");
@@ -95,7 +96,7 @@ TEST_F(ListingTest, TitleOnceSubtitleFromTheNextHeaderAndPageEject) {
 }
 
 TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
-  l.ApplyListOption("N", 3);
+  ApplyListOption(a, "N", 3);
   Line("A\n");
   a.state.error_level = 0;
   a.diag.ReportMessage(Msg::kExtraStatements);
@@ -109,7 +110,7 @@ TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
 
 TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
   a.state.output_format = tok::ICE;
-  l.ListingInit();
+  l.BeginPass();
   a.diag.ReportMessage(Msg::kExtraStatements);
   Line(std::string(70, 'z') + "\n", 1, 0x0C05);
   Line("B\n");
@@ -125,16 +126,15 @@ TEST_F(ListingTest, TabsExpandWithSlashT) {
 }
 
 TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
-  l.line_flags |= LF_LISTED;
+  l.MarkListed();
   Line("not shown\n");
-  l.hide_lines = true;
+  l.HideLines(true);
   Line("hidden\n", 1, 0x123);
-  l.hide_lines = false;
+  l.HideLines(false);
   a.state.listing_off = true;
+  a.encoder.location_counter = 2;
   Line("off\n");
   a.state.listing_off = false;
-  a.encoder.location_counter = 2;
-  l.line_start_address = 2;
   l.ListContinuation();
   a.state.expand_listing = false;
   l.ListContinuation();
@@ -144,46 +144,7 @@ TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
   a.state.pass_number = 0;
   Line("first pass\n");
   EXPECT_EQ(l.source_line_count, 3);
-  EXPECT_EQ(l.line_text.size(), 0u);
-}
-
-TEST_F(ListingTest, ListOptionsSetTheRunState) {
-  a.symbols.InsertSymbol("__PROCESSOR__", tok::IDENT, 10);
-  l.ApplyListOption("p", tok::TZK41);
-  EXPECT_EQ(a.state.processor_model, tok::TZK41);
-  EXPECT_EQ(a.state.memory_size, 1024);
-  EXPECT_EQ(a.symbols.FindSymbol("__PROCESSOR__", false)->value, 41);
-  a.state.options_given = kProcessorGiven | kFormatGiven | kRadixGiven;
-  l.ApplyListOption("P", tok::TZK30);
-  l.ApplyListOption("F", tok::ICE);
-  l.ApplyListOption("R", tok::RADIX_DEC);
-  EXPECT_EQ(a.state.processor_model, tok::TZK41);
-  EXPECT_EQ(a.state.output_format, tok::INHX8M);
-  EXPECT_EQ(a.state.default_radix, tok::RADIX_HEX);
-  a.state.options_given = 0;
-  a.state.error_level = 0;
-  l.ApplyListOption("F", tok::VEXA);
-  EXPECT_EQ(a.state.output_format, tok::INHX16);
-  l.ApplyListOption("P", 349);
-  EXPECT_EQ(a.state.processor_model, tok::TZK10);
-  l.ApplyListOption("R", 5);
-  l.ApplyListOption("S", 5);
-  l.ApplyListOption("S", tok::VEXB);
-  EXPECT_EQ(a.state.symbol_file_format, tok::VEXB);
-  l.ApplyListOption("Q", 1);
-  l.ApplyListOption("E", 4);
-  EXPECT_EQ(a.state.error_level, 0);
-  l.ApplyListOption("W", 2);
-  EXPECT_EQ(a.state.error_level, 2);
-  l.ApplyListOption("X", 0);
-  EXPECT_FALSE(a.state.expand_listing);
-  l.ApplyListOption("L", 0);
-  EXPECT_TRUE(a.state.listing_off);
-  // 42, 69, 58, 73, 16 and 54, one each.
-  EXPECT_EQ(a.diag.count(kFatal) + a.diag.count(kWarning), 6);
-  EXPECT_EQ(Listing::FindListOption("subtitl"), tok::SUBTITL);
-  EXPECT_EQ(Listing::FindListOption("e"), tok::LISTOPT_W);
-  EXPECT_EQ(Listing::FindListOption("Z"), -1);
+  EXPECT_EQ(l.line_text().size(), 0u);
 }
 
 }  // namespace

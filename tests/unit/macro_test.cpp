@@ -85,7 +85,7 @@ TEST_F(MacroFirstPass, DefinitionIsStoredAsText) {
   // The nested MACRO line defined nothing.
   EXPECT_EQ(a.symbols.FindSymbol("TWO", false), nullptr);
   EXPECT_EQ(a.listing.source_line_count, 8);
-  EXPECT_EQ(a.scanner.current_macro, nullptr);
+  EXPECT_EQ(a.macros.current_macro(), nullptr);
 }
 
 // Names without commas: message 7 at the second name, which is kept, and the rest of
@@ -119,18 +119,18 @@ TEST_F(MacroFirstPass, PrintedLinesOfImpossibleCalls) {
   MacroProcessor& m = a.macros;
   ArgList names;
   names.AddText(false, "x");
-  a.scanner.current_macro = nullptr;
+  a.macros.SelectMacro(nullptr);
   EXPECT_EQ(m.SetMacroArgDef(names), 0);
   EXPECT_EQ(m.SetMacroLocalDef(names), 0);
   m.MacroBody("x\n");
   m.CreateMacro(nullptr);
   SymbolRecord bare{};
-  a.scanner.current_macro = &bare;
+  a.macros.SelectMacro(&bare);
   EXPECT_EQ(m.SetMacroArgDef(names), 0);
   EXPECT_EQ(m.SetMacroLocalDef(names), 0);
   m.MacroBody("x\n");
   EXPECT_EQ(m.PopExpansion(), 0);
-  a.scanner.current_macro = nullptr;
+  a.macros.SelectMacro(nullptr);
   m.MacroInstantiation(names);
   EXPECT_EQ(m.macro_depth, 0);
   EXPECT_EQ(err.str(),
@@ -146,7 +146,7 @@ TEST_F(MacroFirstPass, PrintedLinesOfImpossibleCalls) {
 
   // A name that is no text stops the list there.
   m.CreateMacro(&bare);
-  a.scanner.current_macro = &bare;
+  a.macros.SelectMacro(&bare);
   ArgList mixed;
   mixed.AddText(false, "p");
   mixed.AddNumber(false, 1);

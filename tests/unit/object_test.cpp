@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/listopts.h"
 #include "emission_fixture.h"
 #include "input/tokens.h"
 #include "isa/statements.h"
@@ -212,7 +213,7 @@ TEST_F(ObjectTest, FormatChangeContinuesThePendingRecord) {
   Open(tok::INHX16);
   Org(0x10);
   Word(0x0C05);
-  a.listing.ApplyListOption("F", tok::INHX8M);
+  ApplyListOption(a, "F", tok::INHX8M);
   Word(0x0A10);
   Org(0x20);
   Word(0x0001);
@@ -223,7 +224,7 @@ TEST_F(ObjectTest, FormatChangeContinuesThePendingRecord) {
 TEST_F(ObjectTest, IceImageHoldsTheWordsOfEveryFormat) {
   Open(tok::INHX16);
   Word(0x0C05);
-  a.listing.ApplyListOption("F", tok::ICE);
+  ApplyListOption(a, "F", tok::ICE);
   Word(0x0A10);
   End();
   // The image alone: the record pending at the end is not written under ICE.
@@ -279,13 +280,13 @@ TEST_F(ObjectTest, OrgOverExistingCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     a.memory.OrgUnitsInit();
-    a.encoder.ResetAssemblyState();
+    a.encoder.BeginPass();
     c.run();
     EXPECT_EQ(Messages(), c.messages);
   }
   // The first pass opens no units.
   a.memory.OrgUnitsInit();
-  a.encoder.ResetAssemblyState();
+  a.encoder.BeginPass();
   a.state.pass_number = 0;
   Org(0);
   for (int i = 0; i < 10; ++i) Word(0);

@@ -244,7 +244,8 @@ TEST_F(OnePass, FaultyLinesLeaveNoStateBehind) {
 
   Begin(" LIST X=1, 5\n");
   EXPECT_EQ(ParseSource(a), 0);
-  EXPECT_EQ(a.listing.line_flags & (LF_SYMBOLS | LF_OPTION_WORDS), LF_SYMBOLS);
+  EXPECT_TRUE(a.scanner.symbols_on());
+  EXPECT_FALSE(a.scanner.option_words_on());
   EXPECT_TRUE(a.parse.statement_args.empty());
 }
 

@@ -44,9 +44,10 @@ class ScannerTest : public ::testing::Test {
   void BeginPass(int pass) {
     a.state.pass_number = static_cast<int16_t>(pass);
     a.ResetPassState();
-    // Every test starts with the mode bits of a pass's first line (the second pass
-    // keeps whatever the first left, which the tests set themselves where it matters).
-    a.listing.line_flags = LF_SYMBOLS | LF_KEYWORDS | LF_NO_OPCODE;
+    // Every test starts with the name modes of a pass's first line (the second pass
+    // keeps an option list that the first left open; the tests set the modes
+    // themselves where it matters).
+    a.scanner.EndOptionWords();
     lines.clear();
   }
 
@@ -60,7 +61,7 @@ class ScannerTest : public ::testing::Test {
       case tok::MACRO_NAME: return "macro";
       case tok::EOL:
         // What the listing does at the end of every line.
-        lines.push_back(std::string(a.listing.line_text.view()));
+        lines.push_back(std::string(a.listing.line_text().view()));
         a.listing.ClearLineBuffer();
         return "EOL";
       case tok::END_OF_INPUT: return "";
@@ -105,7 +106,7 @@ TEST_F(ScannerTest, Operators) {
     EXPECT_EQ(a.scanner.NextToken(), c.code) << c.text;
     EXPECT_STREQ(a.scanner.matched_text(), c.text);
     EXPECT_EQ(a.scanner.NextToken(), tok::EOL) << c.text;
-    EXPECT_EQ(a.listing.line_text.view(), std::string(c.text) + "\n");
+    EXPECT_EQ(a.listing.line_text().view(), std::string(c.text) + "\n");
   }
   // Longest match: three characters split as two and one.
   EXPECT_EQ(Scan("<<=>>=!==&&&|||\n"), "403 377 372 377 378 377 383 379 382 380 EOL");
@@ -250,7 +251,7 @@ TEST_F(ScannerTest, RadixRule) {
     } else {
       EXPECT_EQ(l.str(), "");
     }
-    EXPECT_EQ(run.listing.line_text.view(), c.text);
+    EXPECT_EQ(run.listing.line_text().view(), c.text);
   }
 }
 
@@ -266,12 +267,33 @@ TEST_F(ScannerTest, OptionListReadsPlainDigitsAsDecimal) {
   for (int16_t radix : {tok::RADIX_HEX, tok::RADIX_OCT, tok::RADIX_DEC}) {
     a.state.default_radix = radix;
     Start("10 1F 0x10 10H hex movlw D\n");
-    a.listing.line_flags = LF_OPTION_WORDS | LF_KEYWORDS;
+    a.scanner.BeginOptionWords();
     EXPECT_EQ(ScanAll(), "#10 #1 #16 #16 401 id:movlw 402 EOL") << radix;
   }
   EXPECT_EQ(Messages(), "");
   // Outside an option list the option words are names.
   EXPECT_EQ(Scan("hex D movlw\n"), "id:hex id:D 271 EOL");
+}
+
+// A pass starts with symbols and statement words. An option list that the end of the
+// first pass's input cut off stays open into the second pass (up to the end of its
+// first line); the first pass of a new run starts without it.
+TEST_F(ScannerTest, NameModesAtAPassStart) {
+  Start("hex movlw\n", 0);
+  a.scanner.SetStatementWords(false);
+  a.scanner.BeginOptionWords();
+  for (int pass : {1, 0}) {
+    a.state.pass_number = static_cast<int16_t>(pass);
+    a.ResetPassState();
+    EXPECT_TRUE(a.scanner.symbols_on()) << pass;
+    EXPECT_TRUE(a.scanner.statement_words_on()) << pass;
+    EXPECT_EQ(a.scanner.option_words_on(), pass == 1);
+  }
+  a.scanner.BeginOptionWords();
+  EXPECT_FALSE(a.scanner.symbols_on());
+  a.scanner.EndOptionWords();
+  EXPECT_TRUE(a.scanner.symbols_on());
+  EXPECT_FALSE(a.scanner.option_words_on());
 }
 
 TEST_F(ScannerTest, Names) {
@@ -322,7 +344,7 @@ TEST_F(ScannerTest, CommentCutByTheEndOfInput) {
   EXPECT_EQ(Scan(" NOP ; no line end", 0), "257");
   EXPECT_EQ(a.diag.count(kCritical), 1);
   EXPECT_NE(Messages().find("Unexpected EOF"), std::string::npos);
-  EXPECT_EQ(a.listing.line_text.view(), " NOP ; no line end");
+  EXPECT_EQ(a.listing.line_text().view(), " NOP ; no line end");
   EXPECT_EQ(Scan(" NOP ; no line end", 1), "257");
   EXPECT_EQ(a.diag.count(kCritical), 1);  // only the first pass reports it
 }
@@ -331,7 +353,7 @@ TEST_F(ScannerTest, SkipperGetsNoLineEnds) {
   Start(" IF 0\n NOP ; x\n ENDIF\n");
   a.parse.skipping = true;
   EXPECT_EQ(ScanAll(), "330 #0 257 326");
-  EXPECT_EQ(a.listing.line_text.view(), "");
+  EXPECT_EQ(a.listing.line_text().view(), "");
   EXPECT_TRUE(lines.empty());
 }
 
@@ -357,7 +379,7 @@ TEST_F(ScannerTest, SymbolsInPassTwo) {
   a.listing.source_line_count = 9;
   a.encoder.location_counter = 0x21;
   EXPECT_EQ(ScanAll(), "#-32768 id:L id:k macro EOL");
-  EXPECT_EQ(a.scanner.current_macro, m);
+  EXPECT_EQ(a.macros.current_macro(), m);
   SymbolRecord* k = a.symbols.FindSymbol("K", false);
   ASSERT_EQ(k->references.size(), 1u);
   EXPECT_EQ(k->references[0].line, 10);

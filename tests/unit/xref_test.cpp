@@ -22,7 +22,7 @@ class XrefTest : public ::testing::Test {
     a.state.SetDefaults();
     a.state.pass_number = 0;
     a.listing_stream = &lst;
-    a.listing.ListingInit();
+    a.listing.BeginPass();
     DefinePredefinedSymbols(a);
   }
   SymbolRecord* Label(const char* name, uint16_t value, int16_t line, int refs) {
