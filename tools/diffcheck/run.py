@@ -315,6 +315,9 @@ def main():
     ap.add_argument("--rerun", help="run a kept case folder again")
     a = ap.parse_args()
     old, new = os.path.abspath(a.old), os.path.abspath(a.new)
+    for binary in (old, new):
+        if not (os.path.isfile(binary) and os.access(binary, os.X_OK)):
+            sys.exit("run.py: %s is not an executable file" % binary)
     keep = os.path.abspath(a.keep) if a.keep else None
 
     if a.rerun or a.case is not None:
