@@ -355,23 +355,25 @@ def main():
     done = 0
     last = 0.0
     indices = range(a.first, a.first + a.count)
-    with multiprocessing.Pool(a.jobs, initializer=init_worker, initargs=(config,)) as pool:
-        for index, diff, kept, st, odd in pool.imap_unordered(one_case, indices, chunksize=4):
-            done += 1
-            if diff:
-                differ.append((index, kept, diff))
-            if odd:
-                odd_cases.append((index, odd))
-            if st:
-                stats.update(st)
-            now = time.time()
-            if now - last > 1.0 or done == a.count:
-                last = now
-                sys.stderr.write("\r%d/%d cases, %d differ, %.0f s " % (done, a.count, len(differ), now - start))
-                sys.stderr.flush()
-        pool.close()
-        pool.join()
-    shutil.rmtree(tmp, ignore_errors=True)
+    try:
+        with multiprocessing.Pool(a.jobs, initializer=init_worker, initargs=(config,)) as pool:
+            for index, diff, kept, st, odd in pool.imap_unordered(one_case, indices, chunksize=4):
+                done += 1
+                if diff:
+                    differ.append((index, kept, diff))
+                if odd:
+                    odd_cases.append((index, odd))
+                if st:
+                    stats.update(st)
+                now = time.time()
+                if now - last > 1.0 or done == a.count:
+                    last = now
+                    sys.stderr.write("\r%d/%d cases, %d differ, %.0f s " % (done, a.count, len(differ), now - start))
+                    sys.stderr.flush()
+            pool.close()
+            pool.join()
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
     sys.stderr.write("\n")
     for index, kept, diff in sorted(differ)[:10]:
         print("case %d differs%s:" % (index, " (kept in %s)" % kept if kept else ""))
