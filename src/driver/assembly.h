@@ -18,7 +18,7 @@
 #include "macro/macros.h"
 #include "object/memimage.h"
 #include "object/writer.h"
-#include "parser/parsutil.h"
+#include "parser/actions.h"
 #include "symbols/symtab.h"
 
 namespace vorax {

@@ -11,7 +11,7 @@
 #include "isa/encoder.h"
 
 #include "driver/assembly.h"
-#include "isa/syntax.h"
+#include "isa/operands.h"
 #include "object/writer.h"
 
 namespace vorax {

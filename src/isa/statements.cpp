@@ -18,7 +18,7 @@
 #include "driver/assembly.h"
 #include "input/tokens.h"
 #include "isa/models.h"
-#include "isa/syntax.h"
+#include "isa/operands.h"
 #include "isa/tables.h"
 #include "symbols/symtab.h"
 

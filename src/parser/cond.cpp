@@ -28,9 +28,11 @@
 // is not listed. An IF whose expression did not parse does not: the ENDIF line that
 // ends its skip is listed as that statement's line.
 
+#include "parser/cond.h"
+
 #include "driver/assembly.h"
 #include "input/tokens.h"
-#include "parser/parsutil.h"
+#include "parser/actions.h"
 
 namespace vorax {
 

@@ -9,7 +9,7 @@
 #include "driver/assembly.h"
 #include "driver/listopts.h"
 #include "input/tokens.h"
-#include "isa/syntax.h"
+#include "isa/operands.h"
 
 namespace vorax {
 namespace {

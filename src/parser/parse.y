@@ -3,7 +3,7 @@
  *
  * Every source line is one `line`: an optional label, at most one statement and the
  * end of the line. The actions do the assembler's work as the rules are reduced; they
- * are kept to a call or two of the helper units (parsutil, expr, the directives and
+ * are kept to a call or two of the helper units (actions, expr, the directives and
  * the instruction statements), so this file reads as the grammar.
  *
  * How tokens and actions meet. A mnemonic reaches the parser as the terminal of its
@@ -59,11 +59,13 @@
 
 #include "driver/assembly.h"
 #include "input/tokens.h"
+#include "isa/operands.h"
 #include "isa/statements.h"
-#include "isa/syntax.h"
+#include "macro/macrocalls.h"
+#include "parser/actions.h"
+#include "parser/cond.h"
 #include "parser/directives.h"
 #include "parser/expr.h"
-#include "parser/parsutil.h"
 
 using namespace vorax;
 

@@ -12,7 +12,7 @@
 #include "diag/messages.h"
 #include "driver/assembly.h"
 #include "isa/models.h"
-#include "isa/syntax.h"
+#include "isa/operands.h"
 #include "parser/directives.h"
 #include "test_support.h"
 

@@ -11,7 +11,7 @@
 #include "input/keywords.h"
 #include "input/tokens.h"
 #include "isa/statements.h"
-#include "isa/syntax.h"
+#include "isa/operands.h"
 #include "isa/tables.h"
 #include "symbols/symtab.h"
 

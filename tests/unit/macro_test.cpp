@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "driver/assembly.h"
-#include "parser/parsutil.h"
+#include "parser/actions.h"
 #include "run_output.h"
 #include "test_support.h"
 

@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 #include "driver/assembly.h"
-#include "parser/parsutil.h"
+#include "macro/macrocalls.h"
+#include "parser/actions.h"
 #include "run_output.h"
 #include "test_support.h"
 

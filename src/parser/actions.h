@@ -1,6 +1,5 @@
-// Per-line parser state shared with other subsystems, and the helpers that the
-// grammar's actions call: label definition, the end of a line, macro-call arguments,
-// LIST options, and the hooks of conditional assembly and of the macro statements.
+// The parser's state and the actions its grammar calls for lines and LIST options:
+// label definition, the end of a line, the options of a LIST statement.
 #pragma once
 
 #include <array>
@@ -16,7 +15,7 @@ namespace vorax {
 class Assembly;
 struct SymbolRecord;
 
-// The parser's state. Written by the parser's units (the grammar's actions, parsutil,
+// The parser's state. Written by the parser's units (the grammar's actions,
 // the directives, conditional assembly, expressions) and otherwise only through the
 // operations below.
 struct ParserState {
@@ -59,7 +58,6 @@ struct ParserState {
   uint16_t error_count = 0;  // syntax errors the engine detected in this pass
 };
 
-
 // Parses the whole source once (one pass): 0 at the end of input between lines, 1
 // when parsing stopped early (after the END line, at an unrecoverable syntax error or
 // when the parser's stack of 200 entries overflowed).
@@ -73,22 +71,6 @@ void DefineLineLabel(Assembly& a, std::string_view name);
 // END has been seen, so that the parse stops after this line.
 bool EndOfLine(Assembly& a);
 
-// The macro-call line after the macro's name: reads the rest of the line with the
-// scanner into statement_args (one text per argument, last argument first) and lists it.
-void CollectMacroArgs(Assembly& a);
-// A macro call (MACRO_NAME): collects the arguments, starts the expansion and ends the
-// call statement with an end of line of its own. A MACRO right after the name makes the
-// line a further definition of the macro instead.
-void MacroCallStatement(Assembly& a);
-// Before the parameter list of MACRO: keywords are not recognised, so parameters may
-// be spelled like mnemonics.
-void BeginMacroParameters(Assembly& a);
-// MACRO with its parameters in statement_args. Returns true when the statement read
-// tokens with the scanner itself, so that the parser's lookahead must be dropped.
-bool MacroStatement(Assembly& a);
-// EXITM: ends the innermost expansion; outside one, message 28.
-void ExitmStatement(Assembly& a);
-
 // LIST: the scanner reads option words and no symbols from here to the end of the
 // statement; EndListOptions switches back and applies the options.
 void BeginListOptions(Assembly& a);
@@ -100,15 +82,5 @@ void AddListOptionText(Assembly& a);
 // One part of a file name given as an option value: message when token_text is longer
 // than limit characters.
 void CheckFileNamePart(Assembly& a, size_t limit, Msg message);
-
-// Conditional assembly (cond.cpp). Each returns true when it read tokens past the
-// parser, so that the parser's lookahead must be dropped.
-bool IfDirective(Assembly& a, int32_t value);
-bool IfError(Assembly& a);
-bool ElseDirective(Assembly& a);
-void EndifDirective(Assembly& a);
-// Reads tokens, without parsing them, up to the ELSE or ENDIF that ends the block
-// (stop is tok::ELSE, or 0 for the ENDIF only). Returns true unless the input ended.
-bool SkipConditional(Assembly& a, int16_t target, int16_t stop);
 
 }  // namespace vorax

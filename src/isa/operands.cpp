@@ -12,7 +12,7 @@
 // register that fails its check and a bit number out of range leave operand_refs as it
 // is, so their symbols are marked by the next operand rule of the statement instead.
 
-#include "isa/syntax.h"
+#include "isa/operands.h"
 
 #include "driver/assembly.h"
 #include "isa/models.h"
