@@ -124,18 +124,17 @@ void MacroProcessor::CreateMacro(SymbolRecord* symbol) {
   symbol->macro_record = records_.back().get();
 }
 
+MacroRecord* MacroProcessor::RecordBeingDefined(const char* caller) {
+  const char* missing = !current_macro_ ? ".1\n" : !current_macro_->macro_record ? ".2\n" : nullptr;
+  if (!missing) return current_macro_->macro_record;
+  a_.err << "Null Pointer assignment - " << caller << missing;
+  return nullptr;
+}
+
 int MacroProcessor::SetMacroArgDef(ArgList& names) {
-  SymbolRecord* macro = current_macro_;
-  if (!macro) {
-    a_.err << "Null Pointer assignment - SetMacroArgDef.1\n";
-    return 0;
-  }
-  if (!macro->macro_record) {
-    a_.err << "Null Pointer assignment - SetMacroArgDef.2\n";
-    return 0;
-  }
-  if (names.empty()) return 0;
-  std::vector<ParamDef>& list = macro->macro_record->parameters;
+  MacroRecord* record = RecordBeingDefined("SetMacroArgDef");
+  if (!record || names.empty()) return 0;
+  std::vector<ParamDef>& list = record->parameters;
   for (ArgValue arg = names.NextArg(); arg.kind != 0; arg = names.NextArg()) {
     if (arg.kind != ARG_TEXT) {
       a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
@@ -147,20 +146,13 @@ int MacroProcessor::SetMacroArgDef(ArgList& names) {
 }
 
 int MacroProcessor::SetMacroLocalDef(ArgList& names) {
-  SymbolRecord* macro = current_macro_;
-  if (!macro) {
-    a_.err << "Null Pointer assignment - SetMacroLocalDef.1\n";
-    return 0;
-  }
-  if (!macro->macro_record) {
-    a_.err << "Null Pointer assignment - SetMacroLocalDef.2\n";
-    return 0;
-  }
+  MacroRecord* record = RecordBeingDefined("SetMacroLocalDef");
+  if (!record) return 0;
   if (names.empty()) {
     a_.err << "Null Pointer assignment - SetMacroLocalDef.3\n";
     return 0;
   }
-  std::vector<LocalDef>& list = macro->macro_record->locals;
+  std::vector<LocalDef>& list = record->locals;
   for (ArgValue arg = names.NextArg(); arg.kind != 0; arg = names.NextArg()) {
     if (arg.kind != ARG_TEXT) {
       a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
@@ -172,14 +164,7 @@ int MacroProcessor::SetMacroLocalDef(ArgList& names) {
 }
 
 void MacroProcessor::MacroBody(std::string_view text) {
-  SymbolRecord* macro = current_macro_;
-  if (!macro) {
-    a_.err << "Null Pointer assignment - MacroBody.1\n";
-  } else if (!macro->macro_record) {
-    a_.err << "Null Pointer assignment - MacroBody.2\n";
-  } else {
-    macro->macro_record->body.emplace_back(text);
-  }
+  if (MacroRecord* record = RecordBeingDefined("MacroBody")) record->body.emplace_back(text);
 }
 
 void MacroProcessor::CaptureMacroBody() {

@@ -96,6 +96,9 @@ class MacroProcessor {
   uint32_t local_counter = 0;
 
  private:
+  // The record of the macro being defined; without one (no current macro: "<caller>.1",
+  // no record: "<caller>.2") a "Null Pointer assignment" line is printed and nullptr given.
+  MacroRecord* RecordBeingDefined(const char* caller);
   static constexpr size_t kNoLine = static_cast<size_t>(-1);
 
   struct Binding {
