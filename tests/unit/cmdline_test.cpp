@@ -141,6 +141,38 @@ TEST(Driver, UnwritableOutputStopsWithItsCode) {
   EXPECT_EQ(r.exit_code, 2);
 }
 
+// An output file that cannot be opened (a folder stands in its place) stops the run at
+// the set-up of the second pass with its text and exit code.
+struct UnopenableOutput {
+  std::vector<std::string> options;
+  std::string extension;  // of the output file that a folder stands in for
+  int code;
+  std::string line;  // a whole line of the standard error stream
+};
+
+void PrintTo(const UnopenableOutput& c, std::ostream* os) { *os << "prog." << c.extension; }
+
+class CannotOpenOutput : public testing::TestWithParam<UnopenableOutput> {};
+
+TEST_P(CannotOpenOutput, StopsWithItsTextAndExitCode) {
+  const UnopenableOutput& c = GetParam();
+  RunResult r = Assemble(" END\n", c.options, {{"prog." + c.extension + "/keep", ""}});
+  EXPECT_EQ(r.exit_code, c.code);
+  const std::vector<std::string> lines = Lines(r.err);
+  EXPECT_TRUE(std::ranges::find(lines, c.line) != lines.end())
+      << "no line \"" << c.line << "\" in:\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, CannotOpenOutput,
+    testing::Values(UnopenableOutput{{}, "erl", 6, "Can't Open erl file "},
+                    UnopenableOutput{{}, "lst", 4, "Can't open listing file"},
+                    UnopenableOutput{{"/F", "ice"}, "map", 6, "Can't open map file"},
+                    UnopenableOutput{{"/F", "inhx8s"}, "obh", 5, "Can't open high byte object file"},
+                    UnopenableOutput{{}, "obj", 5, "Can't open object file"},
+                    UnopenableOutput{{"/F", "inhx8s"}, "obl", 5, "Can't open low byte object file"}),
+    [](const testing::TestParamInfo<UnopenableOutput>& info) { return info.param.extension; });
+
 TEST(FileNames, SplitAndBuild) {
   struct Case {
     std::string argument, source, listing;

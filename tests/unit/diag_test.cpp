@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "diag/messages.h"
 #include "driver/assembly.h"
 #include "test_support.h"
@@ -12,16 +13,9 @@
 namespace vorax::test {
 namespace {
 
-class DiagTest : public ::testing::Test {
+class DiagTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, listing;
-  Assembly a{out, err};
-
-  void SetUp() override {
-    a.state.SetDefaults();
-    a.state.pass_number = 1;
-    a.listing_stream = &listing;
-  }
+  void SetUp() override { Pass(1); }
 };
 
 TEST(MessageTable, EntriesAreAsPublished) {
@@ -38,7 +32,7 @@ TEST(MessageTable, EntriesAreAsPublished) {
 }
 
 TEST_F(DiagTest, FirstPassShowsOnlyCritical) {
-  a.state.pass_number = 0;
+  Pass(0);
   a.diag.ReportMessage(Msg::kBadExpression);
   a.diag.ReportMessage(Msg::kExtraStatements);
   EXPECT_EQ(a.diag.count(kFatal) + a.diag.count(kWarning), 0);

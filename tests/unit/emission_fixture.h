@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly_fixture.h"
 #include "diag/messages.h"
 #include "driver/assembly.h"
 #include "isa/models.h"
@@ -18,18 +19,13 @@
 
 namespace vorax::test {
 
-class EmissionTest : public ::testing::Test {
+class EmissionTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, listing;
-  Assembly a{out, err};
-
   void SetUp() override {
-    a.state.SetDefaults();
     a.state.error_level = 0;  // Comments (8, 56) show too
-    a.listing_stream = &listing;
     a.memory.OrgUnitsInit();
     SelectModel(tok::TZK10);
-    a.state.pass_number = 1;
+    Pass(1);
     a.SelectObjectWriter();
   }
 

@@ -9,6 +9,7 @@
 
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "parser/expr.h"
 #include "run_output.h"
@@ -156,15 +157,8 @@ TEST(Expressions, MalformedAndFaultyExpressions) {
 }
 
 // The symbol reference rule on its own: the flags and per-line state it touches.
-class SymbolReference : public ::testing::Test {
+class SymbolReference : public AssemblyTest {
  protected:
-  std::ostringstream out, err;
-  Assembly a{out, err};
-
-  void SetUp() override {
-    a.state.SetDefaults();
-    a.symbols.InitSymbolTable();
-  }
   int32_t Read(const char* name) {
     std::snprintf(a.scanner.token_text, sizeof a.scanner.token_text, "%s", name);
     return SymbolValue(a);
@@ -172,9 +166,9 @@ class SymbolReference : public ::testing::Test {
 };
 
 TEST_F(SymbolReference, BackwardOnlyAfterItsPass2Definition) {
-  a.state.pass_number = 0;
+  Pass(0);
   a.symbols.DefineLabel("L", 0x1234);
-  a.state.pass_number = 1;
+  Pass(1);
   EXPECT_EQ(Read("L"), 0x1234);
   EXPECT_FALSE(a.symbols.FindSymbol("L", false)->flags & SYM_BACKWARD);
   a.symbols.DefineLabel("L", 0x1234);
@@ -184,7 +178,7 @@ TEST_F(SymbolReference, BackwardOnlyAfterItsPass2Definition) {
 }
 
 TEST_F(SymbolReference, UndefinedNameIsZeroAndAForwardReference) {
-  a.state.pass_number = 0;
+  Pass(0);
   EXPECT_EQ(Read("NOWHERE"), 0);
   EXPECT_TRUE(a.parse.forward_reference);
 }

@@ -116,14 +116,14 @@ TEST_F(EncoderTest, DataKeepsSixteenBitsAndZeroRepeatsOneBinding) {
 }
 
 TEST_F(EncoderTest, FirstPassAdvancesAlikeAndWritesNothing) {
-  a.state.pass_number = 0;
+  Pass(0);
   Org(0x100);
   for (int i = 0; i < 10; ++i) ImplicitStatement(a, tok::NOP);
   EXPECT_EQ(a.encoder.location_counter, 0x10A);
   EXPECT_EQ(a.memory.memory_map[0x100], EMPTY_WORD);
   EXPECT_EQ(a.object->pending_count(), 0);
   // The same statements in the second pass end at the same address, with words.
-  a.state.pass_number = 1;
+  Pass(1);
   a.encoder.BeginPass();
   Org(0x100);
   for (int i = 0; i < 10; ++i) ImplicitStatement(a, tok::NOP);
@@ -222,11 +222,11 @@ TEST_F(CheckTest, UnknownModelReportsAndZeroes) {
 
 TEST_F(CheckTest, OperandRulesRepairAndMarkSymbols) {
   a.symbols.InitSymbolTable();
-  a.state.pass_number = 0;
+  Pass(0);
   for (const char* name : {"ADDR", "REG", "BIT", "BAD", "DST"}) {
     a.symbols.InsertSymbol(name, tok::IDENT, 1);
   }
-  a.state.pass_number = 1;
+  Pass(1);
   auto sym = [&](const char* name) { return a.symbols.FindSymbol(name, false); };
   auto refer = [&](std::initializer_list<const char*> names) {
     for (const char* n : names) a.parse.AddOperandRef(sym(n));
@@ -266,7 +266,7 @@ TEST_F(CheckTest, OperandRulesRepairAndMarkSymbols) {
 
 TEST_F(CheckTest, BitSymbolsGetTheirFileRegisterInPassTwo) {
   a.symbols.InitSymbolTable();
-  a.state.pass_number = 0;
+  Pass(0);
   a.symbols.InsertSymbol("FLAG", tok::IDENT, 3);
   a.symbols.InsertSymbol("OTHER", tok::IDENT, 2);
   SymbolRecord* flag = a.symbols.FindSymbol("FLAG", false);
@@ -277,7 +277,7 @@ TEST_F(CheckTest, BitSymbolsGetTheirFileRegisterInPassTwo) {
   BitStatement(a, tok::BSF, Form::kFull, 6, BitNumberOperand(a, 3));
   EXPECT_EQ(flag->bit_file, 0);
 
-  a.state.pass_number = 1;
+  Pass(1);
   a.parse.AddOperandRef(flag);
   BitStatement(a, tok::BSF, Form::kFull, 0x106, BitNumberOperand(a, 3));
   EXPECT_EQ(flag->bit_file, 0x106);  // the file register's low 16 bits, as given

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "driver/listopts.h"
 #include "test_support.h"
@@ -13,17 +14,13 @@
 namespace vorax::test {
 namespace {
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, lst;
-  Assembly a{out, err};
   Listing& l = a.listing;
 
   void SetUp() override {
     setenv("SOURCE_DATE_EPOCH", "0", 1);
-    a.state.SetDefaults();
-    a.state.pass_number = 1;
-    a.listing_stream = &lst;
+    Pass(1);
     l.BeginPass();
   }
   void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
@@ -56,7 +53,7 @@ TEST_F(ListingTest, ColumnsOfAHexFormatListing) {
   a.encoder.location_counter = 0x20;
   Line("        ORG 0x20\n");
   Line("\tNOP\n", 1, 0);
-  EXPECT_EQ(lst.str(), Header(1) +
+  EXPECT_EQ(listing.str(), Header(1) +
                            "0001               ; layout\n"
                            "0002   0000  0C05          MOVLW 5\n"
                            "0003         0007  SEVEN   EQU 7\n"
@@ -79,7 +76,7 @@ TEST_F(ListingTest, LongLinesWrapOrAreCut) {
   ApplyListOption(a, "C", 10);
   EXPECT_EQ(l.source_width, 1);
   std::string blanks(23, ' ');
-  EXPECT_EQ(lst.str(), Header(1) + "0001               " + s57 + "\n" + blanks + "\n" +
+  EXPECT_EQ(listing.str(), Header(1) + "0001               " + s57 + "\n" + blanks + "\n" +
                            "0002               " + s70.substr(0, 57) + "\n" + blanks + s70.substr(57) + "\n" +
                            "0003               " + s70.substr(0, 57) + "\n");
 }
@@ -90,7 +87,7 @@ TEST_F(ListingTest, TitleOnceSubtitleFromTheNextHeaderAndPageEject) {
   ApplyListOption(a, "Subtitl", 0, "Part two");
   l.EjectPage();
   Line("B\n");
-  EXPECT_EQ(lst.str(), Header(1, "My Program\n\n") + "0001               A\n" +
+  EXPECT_EQ(listing.str(), Header(1, "My Program\n\n") + "0001               A\n" +
                            Header(2, "Part two\n\n") + "0002               B\n");
   EXPECT_EQ(l.page_length, 49);  // each text in the second pass takes a line of the page
 }
@@ -102,7 +99,7 @@ TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
   a.diag.ReportMessage(Msg::kExtraStatements);
   Line("B\n");
   Line("C\n");
-  EXPECT_EQ(lst.str(), Header(1) + "0001               A\n0002               B\n" +
+  EXPECT_EQ(listing.str(), Header(1) + "0001               A\n0002               B\n" +
                            "Warning: [Warning 1] : line 2 : Extra statements ignored\n" + Header(2) +
                            "0003               C\n");
   EXPECT_EQ(err.str(), "Warning: [Warning 1] : line 2 : Extra statements ignored\n");
@@ -114,7 +111,7 @@ TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
   a.diag.ReportMessage(Msg::kExtraStatements);
   Line(std::string(70, 'z') + "\n", 1, 0x0C05);
   Line("B\n");
-  EXPECT_EQ(lst.str(), "0001: 0000- 0C05  " + std::string(57, 'z') + "\n" +
+  EXPECT_EQ(listing.str(), "0001: 0000- 0C05  " + std::string(57, 'z') + "\n" +
                            "0002: Warning: [Warning 1] : line 1 : Extra statements ignored\n"
                            "0003:             B\n");
 }
@@ -122,7 +119,7 @@ TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
 TEST_F(ListingTest, TabsExpandWithSlashT) {
   a.state.tab_width = 8;
   Line("ab\tNOP\n");
-  EXPECT_TRUE(lst.str().ends_with("0001               ab      NOP\n")) << lst.str();
+  EXPECT_TRUE(listing.str().ends_with("0001               ab      NOP\n")) << listing.str();
 }
 
 TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
@@ -139,9 +136,9 @@ TEST_F(ListingTest, ListedHiddenOffAndFirstPass) {
   a.state.expand_listing = false;
   l.ListContinuation();
   // The hidden line did not show its word, so the next listed line does.
-  EXPECT_EQ(lst.str(), Header(1) + "0001         0123 m\n");
+  EXPECT_EQ(listing.str(), Header(1) + "0001         0123 m\n");
   EXPECT_EQ(l.source_line_count, 2);
-  a.state.pass_number = 0;
+  Pass(0);
   Line("first pass\n");
   EXPECT_EQ(l.source_line_count, 3);
   EXPECT_EQ(l.line_text().size(), 0u);

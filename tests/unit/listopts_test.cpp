@@ -4,21 +4,16 @@
 
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "driver/listopts.h"
 
 namespace vorax::test {
 namespace {
 
-class ListOptionsTest : public ::testing::Test {
+class ListOptionsTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err;
-  Assembly a{out, err};
-
-  void SetUp() override {
-    a.state.SetDefaults();
-    a.state.pass_number = 1;
-  }
+  void SetUp() override { Pass(1); }
 };
 
 TEST_F(ListOptionsTest, SetTheRunState) {

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "parser/actions.h"
 #include "run_output.h"
@@ -32,15 +33,11 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 // The first pass over a source, driven directly, so that the records can be read.
-class MacroFirstPass : public ::testing::Test {
+class MacroFirstPass : public AssemblyTest {
  protected:
-  std::ostringstream out, err;
-  Assembly a{out, err};
-
+  void SetUp() override { ListToOut(); }
   void Run(const std::string& source) {
-    a.state.SetDefaults();
-    a.symbols.InitSymbolTable();
-    StartPass(a, source, 0);
+    StartRun(source, 0);
     ParseSource(a);
   }
   const MacroRecord* Record(const char* name) {

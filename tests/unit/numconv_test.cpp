@@ -7,23 +7,18 @@
 #include <sstream>
 #include <string>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "input/numconv.h"
 
 namespace vorax::test {
 namespace {
 
-class NumconvTest : public ::testing::Test {
+class NumconvTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, listing;
-  Assembly a{out, err};
   char text[64] = {};
 
-  void SetUp() override {
-    a.state.SetDefaults();
-    a.listing_stream = &listing;
-    a.state.pass_number = 1;
-  }
+  void SetUp() override { Pass(1); }
   char* Text(const char* s) {
     std::strncpy(text, s, sizeof text - 1);
     return text;
@@ -74,20 +69,17 @@ TEST_F(NumconvTest, ValuesAndBadDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::ostringstream o, e, l;
-    Assembly run(o, e);
-    run.state.SetDefaults();
-    run.listing_stream = &l;
-    run.state.pass_number = 1;
-    EXPECT_EQ(c.routine(run, Text(c.text)), c.value);
-    run.diag.FlushAllMessages();
+    AssemblyContext run;
+    run.Pass(1);
+    EXPECT_EQ(c.routine(run.a, Text(c.text)), c.value);
+    run.a.diag.FlushAllMessages();
     if (c.message) {
-      EXPECT_NE(l.str().find(c.message), std::string::npos) << l.str();
-      EXPECT_EQ(run.diag.count(kFatal), 1);
+      EXPECT_NE(run.listing.str().find(c.message), std::string::npos) << run.listing.str();
+      EXPECT_EQ(run.a.diag.count(kFatal), 1);
     } else {
-      EXPECT_EQ(l.str(), "");
+      EXPECT_EQ(run.listing.str(), "");
     }
-    EXPECT_EQ(o.str(), c.printed);
+    EXPECT_EQ(run.out.str(), c.printed);
   }
 }
 
@@ -101,7 +93,7 @@ TEST_F(NumconvTest, TextIsChangedInPlace) {
 }
 
 TEST_F(NumconvTest, PrintedLineOnlyInSecondPass) {
-  a.state.pass_number = 0;
+  Pass(0);
   EXPECT_EQ(ConvertHex(a, Text("1G")), 1);
   EXPECT_EQ(ConvertBinary(a, Text("2")), 0);
   EXPECT_EQ(out.str(), "");

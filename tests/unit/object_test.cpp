@@ -287,10 +287,10 @@ TEST_F(ObjectTest, OrgOverExistingCode) {
   // The first pass opens no units.
   a.memory.OrgUnitsInit();
   a.encoder.BeginPass();
-  a.state.pass_number = 0;
+  Pass(0);
   Org(0);
   for (int i = 0; i < 10; ++i) Word(0);
-  a.state.pass_number = 1;
+  Pass(1);
   Org(5);
   EXPECT_EQ(Messages(), Numbers{});
 }

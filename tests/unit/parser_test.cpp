@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "macro/macrocalls.h"
 #include "parser/actions.h"
@@ -210,16 +211,9 @@ TEST(ParserLines, NestingBeyondTheStackStopsThePassSilently) {
 }
 
 // One pass driven directly, with the set-up that a pass makes.
-class OnePass : public ::testing::Test {
+class OnePass : public AssemblyTest {
  protected:
-  std::ostringstream out, err;
-  Assembly a{out, err};
-
-  void Begin(const std::string& source) {
-    a.state.SetDefaults();
-    a.symbols.InitSymbolTable();
-    StartPass(a, source, 0);
-  }
+  void Begin(const std::string& source) { StartRun(source, 0); }
 };
 
 // A faulty line is one syntax error. Until three tokens have been shifted after an

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "input/tokens.h"
 #include "support/runstop.h"
@@ -18,19 +19,12 @@
 namespace vorax::test {
 namespace {
 
-class ScannerTest : public ::testing::Test {
+class ScannerTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, listing;
-  Assembly a{out, err};
   std::string dir;
   std::vector<std::string> lines;  // line_text at every EOL
 
-  void SetUp() override {
-    dir = MakeTempDir();
-    a.state.SetDefaults();
-    a.listing_stream = &listing;
-    a.symbols.InitSymbolTable();
-  }
+  void SetUp() override { dir = MakeTempDir(); }
 
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;
@@ -42,7 +36,7 @@ class ScannerTest : public ::testing::Test {
     BeginPass(pass);
   }
   void BeginPass(int pass) {
-    a.state.pass_number = static_cast<int16_t>(pass);
+    Pass(pass);
     a.ResetPassState();
     // Every test starts with the name modes of a pass's first line (the second pass
     // keeps an option list that the first left open; the tests set the modes
@@ -202,17 +196,14 @@ TEST_F(ScannerTest, SplitsAndIllegalConstants) {
   EXPECT_EQ(lines.at(0), "8\n");
   EXPECT_EQ(a.diag.count(kWarning), 1);
   for (const char* text : {"12:", "19Q", "12HA", "0x", "0x1G", "1_"}) {
-    std::ostringstream o, e, l;
-    Assembly run(o, e);
-    run.state.SetDefaults();
-    run.listing_stream = &l;
-    StartPass(run, std::string(text) + "\n", 1);
-    EXPECT_EQ(run.scanner.NextToken(), tok::NUMBER) << text;
-    EXPECT_EQ(run.scanner.token_value, 0) << text;
-    EXPECT_STREQ(run.scanner.matched_text(), text);
-    EXPECT_EQ(run.scanner.NextToken(), tok::EOL) << text;
-    run.diag.FlushAllMessages();
-    EXPECT_NE(l.str().find("Illegal Constant format"), std::string::npos) << text;
+    AssemblyContext run;
+    StartPass(run.a, std::string(text) + "\n", 1);
+    EXPECT_EQ(run.a.scanner.NextToken(), tok::NUMBER) << text;
+    EXPECT_EQ(run.a.scanner.token_value, 0) << text;
+    EXPECT_STREQ(run.a.scanner.matched_text(), text);
+    EXPECT_EQ(run.a.scanner.NextToken(), tok::EOL) << text;
+    run.a.diag.FlushAllMessages();
+    EXPECT_NE(run.listing.str().find("Illegal Constant format"), std::string::npos) << text;
   }
 }
 
@@ -237,21 +228,18 @@ TEST_F(ScannerTest, RadixRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::ostringstream o, e, l;
-    Assembly run(o, e);
-    run.state.SetDefaults();
-    run.listing_stream = &l;
-    run.state.default_radix = c.radix;
-    StartPass(run, std::string(c.text) + "\n", 1);
-    EXPECT_EQ(run.scanner.NextToken(), tok::NUMBER);
-    EXPECT_EQ(run.scanner.token_value, c.value) << "radix " << c.radix;
-    run.diag.FlushAllMessages();
+    AssemblyContext run;
+    run.a.state.default_radix = c.radix;
+    StartPass(run.a, std::string(c.text) + "\n", 1);
+    EXPECT_EQ(run.a.scanner.NextToken(), tok::NUMBER);
+    EXPECT_EQ(run.a.scanner.token_value, c.value) << "radix " << c.radix;
+    run.a.diag.FlushAllMessages();
     if (c.message) {
-      EXPECT_NE(l.str().find(c.message), std::string::npos) << l.str();
+      EXPECT_NE(run.listing.str().find(c.message), std::string::npos) << run.listing.str();
     } else {
-      EXPECT_EQ(l.str(), "");
+      EXPECT_EQ(run.listing.str(), "");
     }
-    EXPECT_EQ(run.listing.line_text().view(), c.text);
+    EXPECT_EQ(run.a.listing.line_text().view(), c.text);
   }
 }
 
@@ -283,7 +271,7 @@ TEST_F(ScannerTest, NameModesAtAPassStart) {
   a.scanner.SetStatementWords(false);
   a.scanner.BeginOptionWords();
   for (int pass : {1, 0}) {
-    a.state.pass_number = static_cast<int16_t>(pass);
+    Pass(pass);
     a.ResetPassState();
     EXPECT_TRUE(a.scanner.symbols_on()) << pass;
     EXPECT_TRUE(a.scanner.statement_words_on()) << pass;
@@ -367,7 +355,7 @@ TEST_F(ScannerTest, MacroTakesOverAPseudoInstruction) {
 }
 
 TEST_F(ScannerTest, SymbolsInPassTwo) {
-  a.state.pass_number = 0;
+  Pass(0);
   a.symbols.InsertSymbol("K", tok::NUMBER, 0x8000);
   a.symbols.InsertSymbol("L", tok::IDENT, 5);
   a.symbols.FindSymbol("L", false)->def_line = 1;
@@ -394,7 +382,7 @@ TEST_F(ScannerTest, SymbolsInPassTwo) {
 }
 
 TEST_F(ScannerTest, ConstantSymbolOnItsOwnLineAndMacroUses) {
-  a.state.pass_number = 0;
+  Pass(0);
   a.symbols.InsertSymbol("K", tok::NUMBER, 7);
   SymbolRecord* k = a.symbols.FindSymbol("K", false);
   a.symbols.InsertSymbol("M", tok::IDENT, 5);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "symbols/symfiles.h"
 #include "test_support.h"
@@ -12,16 +13,12 @@
 namespace vorax::test {
 namespace {
 
-class SymfileTest : public ::testing::Test {
+class SymfileTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, lst;
-  Assembly a{out, err};
   std::string path;
 
   void SetUp() override {
-    a.state.SetDefaults();
-    a.state.pass_number = 0;
-    a.listing_stream = &lst;
+    Pass(0);
     path = MakeTempDir() + "/p.sym";
   }
   SymbolRecord* Label(const char* name, uint16_t value, std::initializer_list<uint16_t> refs = {}) {

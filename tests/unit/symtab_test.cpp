@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
 #include "symbols/symtab.h"
@@ -11,18 +12,9 @@
 namespace vorax::test {
 namespace {
 
-class SymtabTest : public ::testing::Test {
+class SymtabTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, listing;
-  Assembly a{out, err};
-
-  void SetUp() override {
-    a.state.SetDefaults();
-    a.listing_stream = &listing;
-    a.symbols.InitSymbolTable();
-  }
   SymbolTable& t() { return a.symbols; }
-  void Pass(int n) { a.state.pass_number = static_cast<int16_t>(n); }
   std::vector<std::string> Listed() {
     std::vector<std::string> names;
     t().ForEachSymbol([&](SymbolRecord& r) { names.push_back(r.name); });

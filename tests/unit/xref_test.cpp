@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "assembly_fixture.h"
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
 #include "symbols/symfiles.h"
@@ -13,15 +14,10 @@
 namespace vorax::test {
 namespace {
 
-class XrefTest : public ::testing::Test {
+class XrefTest : public AssemblyTest {
  protected:
-  std::ostringstream out, err, lst;
-  Assembly a{out, err};
-
   void SetUp() override {
-    a.state.SetDefaults();
-    a.state.pass_number = 0;
-    a.listing_stream = &lst;
+    Pass(0);
     a.listing.BeginPass();
     DefinePredefinedSymbols(a);
   }
@@ -39,7 +35,7 @@ TEST_F(XrefTest, ListingSectionWrapsSixReferencesToALine) {
   a.symbols.SortSymbols();
   a.listing.page_number = 2;  // a page was listed before
   WriteCrossReference(a, "/nonexistent/x.ref");
-  std::string body = lst.str().substr(lst.str().find("Cross-Reference Listing"));
+  std::string body = listing.str().substr(listing.str().find("Cross-Reference Listing"));
   EXPECT_EQ(body,
             "Cross-Reference Listing\n"
             "LABEL        VALUE        DEFN        REFERENCES\n"
@@ -48,7 +44,7 @@ TEST_F(XrefTest, ListingSectionWrapsSixReferencesToALine) {
             "                                      70     80     90     100    110    120    \n"
             "                                      130    \n"
             "\f");
-  EXPECT_EQ(lst.str()[0], '\f');
+  EXPECT_EQ(listing.str()[0], '\f');
 }
 
 TEST_F(XrefTest, IceTableGoesToListingAndRefFile) {
@@ -58,7 +54,7 @@ TEST_F(XrefTest, IceTableGoesToListingAndRefFile) {
   a.symbols.SortSymbols();
   std::string ref = MakeTempDir() + "/p.ref";
   WriteCrossReference(a, ref);
-  EXPECT_EQ(lst.str(),
+  EXPECT_EQ(listing.str(),
             "\nCross Reference\n6\n\nSymbol       Def.        Value\n"
             "MANYREFERENC 0003        0000FFFF\n");
   std::ifstream f(ref);
