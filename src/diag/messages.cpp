@@ -67,11 +67,7 @@ int Diagnostics::FlushMessages(uint16_t key) {
     }
     listing << it->line;
     if (to_console) a_.err << it->line;
-    if (a_.files.error_file.is_open()) {
-      a_.files.error_file << Format("%s(%d,%d);", a_.sources.file_name().c_str(),
-                                    a_.sources.file_line, 0)
-                          << it->line;
-    }
+    WriteToErrorFile(it->line);
     it = queue_.erase(it);
     ++written;
   }
@@ -84,7 +80,15 @@ void Diagnostics::FlushAllMessages() {
   for (const Pending& p : queue_) {
     listing << p.line;
     if (to_console) a_.err << p.line;
+    WriteToErrorFile(p.line);
   }
+}
+
+void Diagnostics::WriteToErrorFile(const std::string& line) {
+  if (!a_.files.error_file.is_open()) return;
+  a_.files.error_file << Format("%s(%d,%d);", a_.sources.file_name().c_str(),
+                                a_.sources.file_line, 0)
+                      << line;
 }
 
 }  // namespace vorax

@@ -202,7 +202,7 @@ class Diagnostics {
   bool SuppressMessage(int number);
   // Writes every queued line whose key is at most key; returns how many were written.
   int FlushMessages(uint16_t key);
-  // Writes every queued line to the listing and the console (not the error file).
+  // Writes every queued line to the listing, the console and the error file.
   void FlushAllMessages();
 
   uint16_t count(Severity severity) const { return counts_[severity]; }
@@ -215,6 +215,9 @@ class Diagnostics {
   };
 
   void Report(Msg id, bool with_system_error);
+  // The line, after the name of the current file and its line count, in the error file
+  // when it is open.
+  void WriteToErrorFile(const std::string& line);
 
   Assembly& a_;
   std::array<uint16_t, 4> counts_{};
