@@ -5,7 +5,11 @@
 #include "driver/outfiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ostream>
+
 
 #include "driver/assembly.h"
 #include "support/runstop.h"
@@ -50,28 +54,77 @@ std::string OutputFiles::NameFor(const std::string& ext) const {
 
 namespace {
 
-void OpenOrStop(Assembly& a, std::ofstream& file, const std::string& name, const char* failure,
-                int code) {
-  file.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!file.is_open()) {
-    a.err << failure;
-    throw RunStop{code};
-  }
+constexpr OutputKind kListing{"lst", "Can't open listing file\n", 4};
+constexpr OutputKind kHighByteObject{"obh", "Can't open high byte object file\n", 5};
+constexpr OutputKind kLowByteObject{"obl", "Can't open low byte object file\n", 5};
+constexpr OutputKind kObject{"obj", "Can't open object file\n", 5};
+constexpr OutputKind kMap{"map", "Can't open map file\n", 6};
+constexpr OutputKind kErrorFile{"erl", "Can't Open erl file \n", 6};
+constexpr OutputKind kReference{"ref", "Can't open reference file\n", 9};
+constexpr OutputKind kSymbol{"sym", "Can't open symbol file\n", 9};
+
+[[noreturn]] void WriteFailed(Assembly& a, const OutputFile& file, int error, int code) {
+  a.err << "Can't write " << file.name() << ": " << std::strerror(error) << "\n";
+  throw RunStop{code};
 }
 
 }  // namespace
 
-void OutputFiles::OpenOutputFiles() {
-  OpenOrStop(a_, listing, NameFor("lst"), "Can't open listing file\n", 4);
-  if (a_.state.output_format == tok::INHX8S) {
-    OpenOrStop(a_, object, NameFor("obh"), "Can't open high byte object file\n", 5);
-    OpenOrStop(a_, object_low, NameFor("obl"), "Can't open low byte object file\n", 5);
+std::vector<OutputFiles::Output> OutputFiles::Planned() {
+  const RunState& s = a_.state;
+  std::vector<Output> planned{{&listing, kListing}};
+  if (s.output_format == tok::INHX8S) {
+    planned.push_back({&object, kHighByteObject});
+    planned.push_back({&object_low, kLowByteObject});
   } else {
-    OpenOrStop(a_, object, NameFor("obj"), "Can't open object file\n", 5);
+    planned.push_back({&object, kObject});
   }
-  if (a_.state.write_map_file) OpenOrStop(a_, map, NameFor("map"), "Can't open map file\n", 6);
-  OpenOrStop(a_, error_file, NameFor("erl"), "Can't Open erl file \n", 6);
+  if (s.write_map_file) planned.push_back({&map, kMap});
+  planned.push_back({&error_file, kErrorFile});
+  if (s.write_ref_file) planned.push_back({&ref, kReference});
+  if (s.write_sym_file) planned.push_back({&sym, kSymbol});
+  return planned;
+}
+
+void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name,
+                             bool late) {
+  if (file.Open(name)) {
+    opened_.push_back({&file, kind});
+    return;
+  }
+  if (late) {
+    // The .ref and .sym files come last: the listing, object, map and error files are
+    // complete, and are put in place (the error file kept), as a run that stopped here
+    // has always left them.
+    CloseAll();
+    a_.err << kind.open_failure;
+    PublishAll(true);
+  } else {
+    // Nothing is written yet. A run that stopped here has always left the outputs
+    // opened before this one as empty files; they still appear where no file has
+    // their names, but a file of an earlier run is not emptied.
+    a_.err << kind.open_failure;
+    for (Output& o : opened_) o.file->PlaceEmptyIfAbsent();
+    opened_.clear();
+  }
+  throw RunStop{kind.exit_code};
+}
+
+void OutputFiles::OpenOutputFiles() {
+  std::vector<Output> planned = Planned();
+  for (const Output& o : planned) {
+    if (o.file == &ref || o.file == &sym) continue;  // opened in the output phase
+    OpenOrStop(*o.file, o.kind, NameFor(o.kind.ext), false);
+  }
   a_.listing_stream = &listing;
+}
+
+void OutputFiles::OpenReferenceFile(const std::string& name) {
+  OpenOrStop(ref, kReference, name, true);
+}
+
+void OutputFiles::OpenSymbolFile(const std::string& name) {
+  OpenOrStop(sym, kSymbol, name, true);
 }
 
 void OutputFiles::WriteMapRecord() {
@@ -86,9 +139,21 @@ void OutputFiles::WriteMapRecord() {
 }
 
 void OutputFiles::CloseAll() {
-  for (std::ofstream* f : {&listing, &object, &object_low, &map, &error_file}) {
-    if (f->is_open()) f->close();
+  for (const Output& o : opened_) {
+    if (!o.file->Finish()) WriteFailed(a_, *o.file, o.file->error(), o.kind.exit_code);
   }
+}
+
+void OutputFiles::PublishAll(bool keep_error_file) {
+  for (const Output& o : opened_) {
+    if (o.file == &error_file && !keep_error_file) {
+      o.file->Discard();
+      std::remove(o.file->name().c_str());
+    } else if (!o.file->Publish()) {
+      WriteFailed(a_, *o.file, errno, o.kind.exit_code);
+    }
+  }
+  opened_.clear();
 }
 
 }  // namespace vorax

@@ -1,10 +1,11 @@
-// File names of a run (all after the one input argument) and the output files that
-// the second pass opens.
+// File names of a run (all after the one input argument) and its output files.
 #pragma once
 
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "driver/outfile.h"
 
 namespace vorax {
 
@@ -26,6 +27,18 @@ std::optional<InputName> SplitInputName(const std::string& argument);
 std::string BuildFileName(const std::optional<std::string>& dir, const std::string& base,
                           const std::optional<std::string>& ext, const std::string& default_ext);
 
+// What tells one output file from another: its extension, the text that stops the run
+// when it cannot be opened, and the exit code of that stop, also the code of a failed
+// write.
+struct OutputKind {
+  const char* ext;
+  const char* open_failure;
+  int exit_code;
+};
+
+// The output files of a run. Each is written to a temporary file beside its name; the
+// temporaries are put in place together when the run has completed (PublishAll), and
+// removed when it stops, so that a stopped run leaves the files it found as they were.
 class OutputFiles {
  public:
   explicit OutputFiles(Assembly& a) : a_(a) {}
@@ -33,23 +46,46 @@ class OutputFiles {
   // The name of the run's file with the given extension.
   std::string NameFor(const std::string& ext) const;
 
-  // Opens the listing, object, map and error files and makes the listing the listing
-  // stream; a file that cannot be opened stops the run with its exit code.
+  // The set-up of the second pass: opens the listing, object, map and error files and
+  // makes the listing the listing stream; a file that cannot be opened stops the run
+  // with its text and exit code, the outputs opened before it left as empty files
+  // where no file bears their names.
   void OpenOutputFiles();
+  // The .ref and the .sym file, opened in the output phase. When one cannot be opened,
+  // the other outputs, complete by then, are put in place before the run stops.
+  void OpenReferenceFile(const std::string& name);
+  void OpenSymbolFile(const std::string& name);
   // One record of the map file for the listing line just written.
   void WriteMapRecord();
-  // Closes the files that the driver closes at the end of the run.
+  // Writes out and closes every open output: a failed write or close stops the run,
+  // naming the file and the system's reason, with the output's exit code.
   void CloseAll();
+  // Puts the closed outputs in place under their names. The error file is put in
+  // place only when keep_error_file is set; otherwise a file of its name is removed.
+  void PublishAll(bool keep_error_file);
 
   InputName input;
-  std::ofstream listing;
-  std::ofstream object;      // the high-byte file for inhx8s
-  std::ofstream object_low;  // inhx8s only
-  std::ofstream map;
-  std::ofstream error_file;
+  OutputFile listing{10240};
+  OutputFile object;      // the high-byte file for inhx8s
+  OutputFile object_low;  // inhx8s only
+  OutputFile map;
+  OutputFile error_file;
+  OutputFile ref;
+  OutputFile sym;
 
  private:
+  struct Output {
+    OutputFile* file;
+    OutputKind kind;
+  };
+  // The outputs that the run writes with the settings in force, in the order in which
+  // they are opened.
+  std::vector<Output> Planned();
+  // Opens file under name, or stops the run: late for the .ref and .sym files.
+  void OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name, bool late);
+
   Assembly& a_;
+  std::vector<Output> opened_;  // in the order of opening
 };
 
 }  // namespace vorax

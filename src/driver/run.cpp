@@ -4,8 +4,11 @@
 //
 // The first pass defines symbols and moves the location counter; only the second pass
 // opens the output files, fills the memory image and writes the listing, the object
-// records and the error file. A stop of the run (a resource or the command line that
-// fails) throws RunStop, which ends here with its fixed exit code.
+// records and the error file. The outputs are written to temporary files and take
+// their names only when the run has come to its summary. A stop of the run (a resource
+// or the command line that fails) throws RunStop, which ends here with its fixed exit
+// code; the temporary files are removed then, and the files of the outputs' names are
+// left as they were.
 
 #include <algorithm>
 #include <chrono>
@@ -102,10 +105,13 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   Clock::time_point end = Clock::now();
   a.memory.OrgUnitsFree();
   a.source_file.Close();
+  // Every output written out and closed, or the run stops here and leaves none.
   a.files.CloseAll();
 
   int result = PrintSummary(a, std::chrono::duration<double>(end - start).count());
-  if (result <= 30) std::remove(a.files.NameFor("erl").c_str());
+  // The outputs take their names now, all together; the error file only when it holds
+  // a Warning, Fatal or Critical message (an error file of an earlier run is removed).
+  a.files.PublishAll(result > 30);
   // The caller sees only 8 bits of the status: a result above 255 must not read as
   // success, so it is capped.
   return result > 255 ? 255 : result;

@@ -11,25 +11,17 @@
 
 #include "symbols/symfiles.h"
 
-#include <fstream>
 #include <ostream>
 
 #include "driver/assembly.h"
 #include "object/hexwriter.h"
 #include "support/format.h"
-#include "support/runstop.h"
 
 namespace vorax {
 
 void WriteCrossReference(Assembly& a, const std::string& ref_name) {
-  std::ofstream ref;
-  if (a.state.write_ref_file) {
-    ref.open(ref_name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!ref.is_open()) {
-      a.err << "Can't open reference file\n";
-      throw RunStop{9};
-    }
-  }
+  if (a.state.write_ref_file) a.files.OpenReferenceFile(ref_name);
+  OutputFile& ref = a.files.ref;
   std::ostream& listing = *a.listing_stream;
 
   if (a.state.output_format == tok::ICE) {
@@ -99,11 +91,8 @@ void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last) {
 
 void WriteSymbolFile(Assembly& a, const std::string& sym_name) {
   if (!a.state.write_sym_file) return;
-  std::ofstream file(sym_name, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!file.is_open()) {
-    a.err << "Can't open symbol file\n";
-    throw RunStop{9};
-  }
+  a.files.OpenSymbolFile(sym_name);
+  std::ostream& file = a.files.sym;
   file << "$" << sym_name << "\n";
 
   int total = 0;

@@ -38,16 +38,16 @@ class ObjectTest : public EmissionTest {
   void Open(int16_t format) {
     a.state.output_format = format;
     a.SelectObjectWriter();
-    const auto mode = std::ios::out | std::ios::trunc | std::ios::binary;
     if (format == tok::INHX8S) {
-      a.files.object.open(dir + "/p.obh", mode);
-      a.files.object_low.open(dir + "/p.obl", mode);
+      a.files.object.Open(dir + "/p.obh");
+      a.files.object_low.Open(dir + "/p.obl");
     } else {
-      a.files.object.open(dir + "/p.obj", mode);
+      a.files.object.Open(dir + "/p.obj");
     }
   }
   std::string Read(const std::string& ext) {
-    a.files.CloseAll();
+    a.files.object.Publish();
+    a.files.object_low.Publish();
     std::ifstream f(dir + "/p." + ext, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();

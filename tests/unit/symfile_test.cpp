@@ -29,6 +29,7 @@ class SymfileTest : public AssemblyTest {
   std::string Write() {
     a.symbols.SortSymbols();
     WriteSymbolFile(a, path);
+    a.files.sym.Publish();
     std::ifstream f(path);
     std::stringstream s;
     s << f.rdbuf();

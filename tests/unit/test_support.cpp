@@ -61,6 +61,11 @@ RunResult RunArgs(const std::vector<std::string>& args, const std::map<std::stri
   RunResult r;
   r.dir = MakeTempDir();
   WriteFiles(r.dir, files);
+  RunIn(r, args);
+  return r;
+}
+
+void RunIn(RunResult& r, const std::vector<std::string>& args) {
   std::vector<std::string> expanded;
   for (std::string arg : args) {
     if (size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, r.dir);
@@ -70,7 +75,6 @@ RunResult RunArgs(const std::vector<std::string>& args, const std::map<std::stri
   r.exit_code = RunAssembler(expanded, out, err);
   r.out = out.str();
   r.err = err.str();
-  return r;
 }
 
 RunResult Assemble(const std::string& source, const std::vector<std::string>& options,

@@ -31,6 +31,10 @@ RunResult Assemble(const std::string& source, const std::vector<std::string>& op
 RunResult RunArgs(const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& files = {});
 
+// Runs with these arguments, {dir} in them standing for r.dir, a folder that the caller
+// has made and filled; the exit code and the streams go into r.
+void RunIn(RunResult& r, const std::vector<std::string>& args);
+
 // Makes source (written to a temporary file) the run's source and sets up pass `pass`
 // (0 the first, 1 the second) as the driver does, without opening output files.
 void StartPass(Assembly& a, const std::string& source, int pass);

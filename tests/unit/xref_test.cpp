@@ -54,6 +54,7 @@ TEST_F(XrefTest, IceTableGoesToListingAndRefFile) {
   a.symbols.SortSymbols();
   std::string ref = MakeTempDir() + "/p.ref";
   WriteCrossReference(a, ref);
+  a.files.ref.Publish();
   EXPECT_EQ(listing.str(),
             "\nCross Reference\n6\n\nSymbol       Def.        Value\n"
             "MANYREFERENC 0003        0000FFFF\n");

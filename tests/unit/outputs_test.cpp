@@ -1,0 +1,255 @@
+// The output files as a whole: they take their names only when a run completes, a run
+// that stops leaves the files it found as they were, and a write that fails is
+// reported.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "driver/assembly.h"
+#include "driver/outfile.h"
+#include "test_support.h"
+
+namespace vorax::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Entries = std::map<std::string, std::string>;
+
+// Every entry of the folder: a file's content, "-> target" for a symbolic link,
+// "<folder>" for a folder. Temporary files left behind show up here too.
+Entries Folder(const std::string& dir) {
+  Entries entries;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (e.is_symlink()) {
+      entries[name] = "-> " + fs::read_symlink(e.path()).string();
+    } else if (e.is_directory()) {
+      entries[name] = "<folder>";
+    } else {
+      std::ifstream f(e.path(), std::ios::binary);
+      std::stringstream s;
+      s << f.rdbuf();
+      entries[name] = s.str();
+    }
+  }
+  return entries;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Names(const Entries& entries) {
+  std::vector<std::string> names;
+  for (const auto& [name, content] : entries) names.push_back(name);
+  return names;
+}
+
+const std::string kCleanSource = " NOP\n END\n";
+// The INHX8M object of kCleanSource: one record with the word 0000 at address 0.
+const std::string kCleanObject = ":020000000000FE\r\n:00000001FF\r\n\x1A";
+
+// --- One output file ---
+
+TEST(OutputFile, TakesItsNameOnlyWhenPublished) {
+  std::string dir = MakeTempDir();
+  WriteFile(dir + "/a.lst", "old");
+  {
+    OutputFile f;
+    ASSERT_TRUE(f.Open(dir + "/a.lst"));
+    f << "new\n";
+    ASSERT_TRUE(f.Finish());
+    EXPECT_EQ(Folder(dir).at("a.lst"), "old");
+    EXPECT_EQ(Folder(dir).size(), 2u);  // the old file and the temporary
+    ASSERT_TRUE(f.Publish());
+  }
+  EXPECT_EQ(Folder(dir), (Entries{{"a.lst", "new\n"}}));
+
+  // Discarded, or dropped without being published: the old file stays, no temporary.
+  {
+    OutputFile discarded, dropped;
+    ASSERT_TRUE(discarded.Open(dir + "/a.lst"));
+    ASSERT_TRUE(dropped.Open(dir + "/b.lst"));
+    discarded << "newer\n";
+    dropped << "newer\n";
+    discarded.Discard();
+  }
+  EXPECT_EQ(Folder(dir), (Entries{{"a.lst", "new\n"}}));
+}
+
+TEST(OutputFile, RefusesWhatAnOpenForWritingWouldRefuse) {
+  std::string dir = MakeTempDir();
+  fs::create_directory(dir + "/a.lst");
+  OutputFile f;
+  errno = 0;
+  EXPECT_FALSE(f.Open(dir + "/a.lst"));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(f.Open(dir + "/missing/a.lst"));
+  EXPECT_EQ(Folder(dir), (Entries{{"a.lst", "<folder>"}}));
+}
+
+TEST(OutputFile, PermissionsAreThoseAnOpenWouldGive) {
+  std::string dir = MakeTempDir();
+  mode_t saved = ::umask(027);
+  WriteFile(dir + "/old.lst", "old");
+  ::chmod((dir + "/old.lst").c_str(), 0604);
+  OutputFile fresh, replacing;
+  bool opened = fresh.Open(dir + "/new.lst") && replacing.Open(dir + "/old.lst");
+  ::umask(saved);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(fresh.Publish());
+  ASSERT_TRUE(replacing.Publish());
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/new.lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // 0666 less the umask
+  ASSERT_EQ(::stat((dir + "/old.lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0604u);  // the replaced file's own
+}
+
+// A device that refuses every write with ENOSPC stands for a full disk.
+TEST(OutputFile, FailedWriteIsKeptWithItsReason) {
+  int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  int fd2 = ::dup(fd);
+
+  // More than the buffer holds: the write fails on the way, and what follows is dropped.
+  FdStreamBuf overflowing(16);
+  overflowing.Attach(fd);
+  std::ostream out(&overflowing);
+  out << std::string(40, 'x');
+  EXPECT_TRUE(out.bad());
+  EXPECT_EQ(overflowing.error(), ENOSPC);
+  EXPECT_FALSE(overflowing.Close());
+  EXPECT_EQ(overflowing.error(), ENOSPC);
+
+  // A text that stays in the buffer fails when it is written out at the close.
+  FdStreamBuf buffered(16);
+  buffered.Attach(fd2);
+  std::ostream short_out(&buffered);
+  short_out << "x";
+  EXPECT_TRUE(short_out.good());
+  EXPECT_FALSE(buffered.Close());
+  EXPECT_EQ(buffered.error(), ENOSPC);
+}
+
+// --- Runs ---
+
+// A run that completes puts every output in place, replacing a symbolic link of an
+// output's name rather than writing through it, and removes the error file of an
+// earlier run when it has nothing to report.
+TEST(Outputs, CompletedRunReplacesLinksAndOldFiles) {
+  RunResult r;
+  r.dir = MakeTempDir();
+  WriteFile(r.dir + "/prog.asm", kCleanSource);
+  WriteFile(r.dir + "/target", "kept");
+  fs::create_symlink("target", r.dir + "/prog.obj");
+  fs::create_symlink("/dev/full", r.dir + "/prog.sym");
+  WriteFile(r.dir + "/prog.erl", "an earlier run's messages\n");
+  RunIn(r, {"{dir}/prog"});
+  EXPECT_EQ(r.exit_code, 30);
+  Entries after = Folder(r.dir);
+  EXPECT_EQ(Names(after), (std::vector<std::string>{"prog.asm", "prog.lst", "prog.obj", "prog.sym", "target"}));
+  EXPECT_EQ(after["target"], "kept");
+  EXPECT_EQ(after["prog.obj"], kCleanObject);
+  EXPECT_EQ(after["prog.sym"].substr(0, 1), "$");
+}
+
+// A stop in the second pass: a line of 254 letters, in a file that only the second
+// pass includes, overflows the scanner's buffer. The files of the run before stay as
+// they were, and no temporary file is left.
+TEST(Outputs, StopInTheSecondPassLeavesTheEarlierRunsFiles) {
+  RunResult r;
+  r.dir = MakeTempDir();
+  WriteFile(r.dir + "/prog.asm", " MOVLW 0x123\n END\n");  // a Warning: the .erl is kept
+  RunIn(r, {"{dir}/prog"});
+  ASSERT_EQ(r.exit_code, 31);
+  WriteFile(r.dir + "/long.inc", std::string(254, 'A') + "\n");
+  WriteFile(r.dir + "/prog.asm", " IF LATER\n INCLUDE \"" + r.dir + "/long.inc\"\n ENDIF\nLATER EQU 1\n END\n");
+  Entries before = Folder(r.dir);
+  EXPECT_EQ(Names(before), (std::vector<std::string>{"long.inc", "prog.asm", "prog.erl", "prog.lst",
+                                                      "prog.obj", "prog.sym"}));
+  RunIn(r, {"{dir}/prog"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.err.ends_with("pclex input buffer overflowed\n")) << r.err;
+  EXPECT_EQ(Folder(r.dir), before);
+}
+
+// Runs in a child process (a death test's) whose files cannot grow past limit bytes:
+// a write beyond fails with EFBIG. Ends the process with the run's exit code.
+[[noreturn]] void RunWithFileSizeLimit(const std::vector<std::string>& args, rlim_t limit) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit size_limit = {limit, limit};
+  ::setrlimit(RLIMIT_FSIZE, &size_limit);
+  std::ostringstream out;
+  int code = RunAssembler(args, out, std::cerr);
+  std::cerr.flush();
+  std::_Exit(code);
+}
+
+// A write that fails (here: the file size limit, as a full disk would) stops the run
+// with the file's name and the system's reason, and puts no output in place.
+TEST(Outputs, FailedWriteStopsAndPublishesNothing) {
+  RunResult r;
+  r.dir = MakeTempDir();
+  std::string source;
+  for (int i = 0; i < 300; ++i) source += " NOP ; a line of the listing\n";
+  source += " END\n";
+  WriteFile(r.dir + "/prog.asm", source);
+  WriteFile(r.dir + "/prog.lst", "an earlier listing\n");
+  const std::vector<std::string> args = {r.dir + "/prog"};
+  // The listing grows past 4096 bytes, the object and the symbol file stay below.
+  // Standard error: the banner's two lines, then the failure, and no summary.
+  EXPECT_EXIT(RunWithFileSizeLimit(args, 4096), testing::ExitedWithCode(4),
+              "^[^\n]*\n[^\n]*\nCan't write [^\n]*/prog\\.lst: File too large\n$");
+  EXPECT_EQ(Folder(r.dir), (Entries{{"prog.asm", source}, {"prog.lst", "an earlier listing\n"}}));
+}
+
+// An output that cannot be opened stops the run with its text and exit code (tested
+// with the other open failures in cmdline_test.cpp), and leaves the set of files that
+// the run always left: at the second pass's set-up, the outputs opened before it
+// appear as empty files, but a file of an earlier run is not emptied; in the output
+// phase, the listing, object and error files are complete and put in place.
+TEST(Outputs, CannotOpenLeavesEarlierFilesAsTheyWere) {
+  RunResult r;
+  r.dir = MakeTempDir();
+  WriteFile(r.dir + "/prog.asm", kCleanSource);
+  WriteFile(r.dir + "/prog.lst", "an earlier listing\n");
+  fs::create_directory(r.dir + "/prog.erl");
+  RunIn(r, {"{dir}/prog"});
+  EXPECT_EQ(r.exit_code, 6);
+  EXPECT_EQ(Folder(r.dir), (Entries{{"prog.asm", kCleanSource},
+                                    {"prog.erl", "<folder>"},
+                                    {"prog.lst", "an earlier listing\n"},
+                                    {"prog.obj", ""}}));
+
+  RunResult late;
+  late.dir = MakeTempDir();
+  WriteFile(late.dir + "/prog.asm", kCleanSource);
+  WriteFile(late.dir + "/prog.lst", "an earlier listing\n");
+  fs::create_directory(late.dir + "/prog.sym");
+  RunIn(late, {"{dir}/prog"});
+  EXPECT_EQ(late.exit_code, 9);
+  Entries after = Folder(late.dir);
+  EXPECT_EQ(Names(after), (std::vector<std::string>{"prog.asm", "prog.erl", "prog.lst", "prog.obj", "prog.sym"}));
+  EXPECT_NE(after["prog.lst"].find("Cross-Reference Listing"), std::string::npos);
+  EXPECT_EQ(after["prog.obj"], kCleanObject);
+  EXPECT_EQ(after["prog.erl"], "");
+}
+
+}  // namespace
+}  // namespace vorax::test
