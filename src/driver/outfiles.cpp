@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 
+#include <sys/stat.h>
 
 #include "driver/assembly.h"
 #include "support/runstop.h"
@@ -52,6 +54,10 @@ std::string OutputFiles::NameFor(const std::string& ext) const {
   return BuildFileName(input.dir, input.base, std::nullopt, ext);
 }
 
+std::string OutputFiles::SourceName() const {
+  return BuildFileName(input.dir, input.base, input.ext, "asm");
+}
+
 namespace {
 
 constexpr OutputKind kListing{"lst", "Can't open listing file\n", 4};
@@ -62,6 +68,18 @@ constexpr OutputKind kMap{"map", "Can't open map file\n", 6};
 constexpr OutputKind kErrorFile{"erl", "Can't Open erl file \n", 6};
 constexpr OutputKind kReference{"ref", "Can't open reference file\n", 9};
 constexpr OutputKind kSymbol{"sym", "Can't open symbol file\n", 9};
+
+// True when the two names lead to the same file: the same device and inode (through
+// symbolic and hard links), or the same path when one of them does not exist.
+bool SameFile(const std::string& one, const std::string& other) {
+  struct stat a, b;
+  if (::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  std::error_code ignored;
+  return std::filesystem::absolute(one, ignored).lexically_normal() ==
+         std::filesystem::absolute(other, ignored).lexically_normal();
+}
 
 [[noreturn]] void WriteFailed(Assembly& a, const OutputFile& file, int error, int code) {
   a.err << "Can't write " << file.name() << ": " << std::strerror(error) << "\n";
@@ -84,6 +102,25 @@ std::vector<OutputFiles::Output> OutputFiles::Planned() {
   if (s.write_ref_file) planned.push_back({&ref, kReference});
   if (s.write_sym_file) planned.push_back({&sym, kSymbol});
   return planned;
+}
+
+void OutputFiles::CheckNotAnInput(const std::string& name, const OutputKind& kind) {
+  const char* what = nullptr;
+  std::string input_name = SourceName();
+  if (SameFile(name, input_name)) {
+    what = "source";
+  } else {
+    for (const std::string& included : a_.sources.files_read()) {
+      if (SameFile(name, included)) {
+        what = "include";
+        input_name = included;
+        break;
+      }
+    }
+  }
+  if (!what) return;
+  a_.err << "Output file " << name << " is the " << what << " file " << input_name << "\n";
+  throw RunStop{kind.exit_code};
 }
 
 void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name,
@@ -112,6 +149,7 @@ void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std
 
 void OutputFiles::OpenOutputFiles() {
   std::vector<Output> planned = Planned();
+  for (const Output& o : planned) CheckNotAnInput(NameFor(o.kind.ext), o.kind);
   for (const Output& o : planned) {
     if (o.file == &ref || o.file == &sym) continue;  // opened in the output phase
     OpenOrStop(*o.file, o.kind, NameFor(o.kind.ext), false);
@@ -142,6 +180,7 @@ void OutputFiles::CloseAll() {
   for (const Output& o : opened_) {
     if (!o.file->Finish()) WriteFailed(a_, *o.file, o.file->error(), o.kind.exit_code);
   }
+  for (const Output& o : opened_) CheckNotAnInput(o.file->name(), o.kind);
 }
 
 void OutputFiles::PublishAll(bool keep_error_file) {

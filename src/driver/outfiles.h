@@ -45,11 +45,15 @@ class OutputFiles {
 
   // The name of the run's file with the given extension.
   std::string NameFor(const std::string& ext) const;
+  // The name the source file is opened by.
+  std::string SourceName() const;
 
-  // The set-up of the second pass: opens the listing, object, map and error files and
-  // makes the listing the listing stream; a file that cannot be opened stops the run
-  // with its text and exit code, the outputs opened before it left as empty files
-  // where no file bears their names.
+  // The set-up of the second pass. An output of the run (any that the run will write,
+  // the .ref and .sym files included) that is the source or a file that the first pass
+  // included stops the run before any is opened. Then opens the listing, object, map
+  // and error files and makes the listing the listing stream; a file that cannot be
+  // opened stops the run with its text and exit code, the outputs opened before it
+  // left as empty files where no file bears their names.
   void OpenOutputFiles();
   // The .ref and the .sym file, opened in the output phase. When one cannot be opened,
   // the other outputs, complete by then, are put in place before the run stops.
@@ -58,7 +62,9 @@ class OutputFiles {
   // One record of the map file for the listing line just written.
   void WriteMapRecord();
   // Writes out and closes every open output: a failed write or close stops the run,
-  // naming the file and the system's reason, with the output's exit code.
+  // naming the file and the system's reason, with the output's exit code. So does an
+  // output that is one of the files read (INCLUDE may have read more in the second
+  // pass).
   void CloseAll();
   // Puts the closed outputs in place under their names. The error file is put in
   // place only when keep_error_file is set; otherwise a file of its name is removed.
@@ -81,6 +87,8 @@ class OutputFiles {
   // The outputs that the run writes with the settings in force, in the order in which
   // they are opened.
   std::vector<Output> Planned();
+  // Stops the run when name is the source or a file that INCLUDE read.
+  void CheckNotAnInput(const std::string& name, const OutputKind& kind);
   // Opens file under name, or stops the run: late for the .ref and .sym files.
   void OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name, bool late);
 

@@ -12,6 +12,7 @@
 
 #include "input/srcstack.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
@@ -77,6 +78,9 @@ void SourceStack::Include(const std::string& name) {
   }
   current_ = file.get();
   included_.push_back(std::move(file));
+  if (std::find(files_read_.begin(), files_read_.end(), name) == files_read_.end()) {
+    files_read_.push_back(name);
+  }
 }
 
 int SourceStack::ReadSourceLine(char* dst, int size) {

@@ -44,6 +44,9 @@ class SourceStack {
   int ReadSourceLine(char* dst, int size);
 
   SourceFile* current() const { return current_; }
+  // Every file that INCLUDE opened in the run so far, by the name it was opened by
+  // (no output of the run may be one of them).
+  const std::vector<std::string>& files_read() const { return files_read_; }
   // The name of the file being read, as messages give it.
   const std::string& file_name() const { return file_name_; }
 
@@ -62,6 +65,7 @@ class SourceStack {
   SourceFile* current_ = nullptr;
   std::vector<Saved> saved_;
   std::vector<std::unique_ptr<SourceFile>> included_;  // open include files, innermost last
+  std::vector<std::string> files_read_;                 // whole run
 };
 
 }  // namespace vorax

@@ -1,6 +1,6 @@
 // The output files as a whole: they take their names only when a run completes, a run
-// that stops leaves the files it found as they were, and a write that fails is
-// reported.
+// that stops leaves the files it found as they were, a write that fails is reported,
+// and no output is ever one of the run's own inputs.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,13 @@ std::vector<std::string> Names(const Entries& entries) {
   std::vector<std::string> names;
   for (const auto& [name, content] : entries) names.push_back(name);
   return names;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  for (const std::string& l : Lines(text)) {
+    if (l == line) return true;
+  }
+  return false;
 }
 
 const std::string kCleanSource = " NOP\n END\n";
@@ -148,6 +155,91 @@ TEST(OutputFile, FailedWriteIsKeptWithItsReason) {
 }
 
 // --- Runs ---
+
+// A run whose source bears the name of one of its outputs stops before writing
+// anything, with the exit code of that output's open failure; a name that the run does
+// not write with its format is no conflict.
+TEST(Outputs, SourceNamedLikeAnOutputIsRefused) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string ext;
+    int code;  // 30: the run does not write a file with that extension
+  };
+  const Case cases[] = {
+      {{}, "lst", 4},
+      {{}, "obj", 5},
+      {{"/F", "inhx8s"}, "obh", 5},
+      {{"/F", "inhx8s"}, "obl", 5},
+      {{"/F", "ice"}, "map", 6},
+      {{}, "erl", 6},  // a clean run would remove it at its end
+      {{"/F", "ice"}, "ref", 9},
+      {{}, "sym", 9},
+      {{"/F", "ice"}, "sym", 30},
+      {{}, "ref", 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext + (c.options.empty() ? "" : " " + c.options[1]));
+    RunResult r;
+    r.dir = MakeTempDir();
+    std::string source = "prog." + c.ext;
+    WriteFile(r.dir + "/" + source, kCleanSource);
+    std::vector<std::string> args = c.options;
+    args.push_back("{dir}/" + source);
+    RunIn(r, args);
+    EXPECT_EQ(r.exit_code, c.code);
+    if (c.code == 30) {
+      EXPECT_EQ(Folder(r.dir).at(source), kCleanSource);
+      EXPECT_TRUE(r.Exists("prog.lst"));
+      continue;
+    }
+    std::string path = r.dir + "/" + source;
+    EXPECT_TRUE(HasLine(r.err, "Output file " + path + " is the source file " + path)) << r.err;
+    EXPECT_EQ(Folder(r.dir), (Entries{{source, kCleanSource}}));
+  }
+}
+
+// A link to the source, symbolic or hard, is the source too.
+TEST(Outputs, OutputLinkedToTheSourceIsRefused) {
+  RunResult r;
+  r.dir = MakeTempDir();
+  WriteFile(r.dir + "/prog.asm", kCleanSource);
+  fs::create_symlink("prog.asm", r.dir + "/prog.lst");
+  RunIn(r, {"{dir}/prog"});
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_TRUE(HasLine(r.err, "Output file " + r.dir + "/prog.lst is the source file " + r.dir + "/prog.asm"))
+      << r.err;
+  EXPECT_EQ(Folder(r.dir), (Entries{{"prog.asm", kCleanSource}, {"prog.lst", "-> prog.asm"}}));
+
+  RunResult hard;
+  hard.dir = MakeTempDir();
+  WriteFile(hard.dir + "/prog.asm", kCleanSource);
+  fs::create_hard_link(hard.dir + "/prog.asm", hard.dir + "/prog.sym");
+  RunIn(hard, {"{dir}/prog"});
+  EXPECT_EQ(hard.exit_code, 9);
+  EXPECT_EQ(Folder(hard.dir), (Entries{{"prog.asm", kCleanSource}, {"prog.sym", kCleanSource}}));
+}
+
+// An included file named like an output: found before the outputs are opened when the
+// first pass read it, and before any is put in place when only the second pass did
+// (an IF on a symbol defined further down is false in the first pass).
+TEST(Outputs, IncludedFileNamedLikeAnOutputIsRefused) {
+  for (bool second_pass_only : {false, true}) {
+    SCOPED_TRACE(second_pass_only ? "included in the second pass" : "included in both");
+    RunResult r;
+    r.dir = MakeTempDir();
+    std::string include = " INCLUDE \"" + r.dir + "/prog.erl\"\n";
+    std::string source = second_pass_only ? " IF LATER\n" + include + " ENDIF\nLATER EQU 1\n END\n"
+                                           : include + " END\n";
+    WriteFile(r.dir + "/prog.asm", source);
+    WriteFile(r.dir + "/prog.erl", " NOP\n");
+    RunIn(r, {"{dir}/prog"});
+    EXPECT_EQ(r.exit_code, 6);
+    EXPECT_TRUE(HasLine(r.err, "Output file " + r.dir + "/prog.erl is the include file " + r.dir +
+                                   "/prog.erl"))
+        << r.err;
+    EXPECT_EQ(Folder(r.dir), (Entries{{"prog.asm", source}, {"prog.erl", " NOP\n"}}));
+  }
+}
 
 // A run that completes puts every output in place, replacing a symbolic link of an
 // output's name rather than writing through it, and removes the error file of an
