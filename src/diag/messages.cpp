@@ -47,13 +47,13 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
   }
   uint16_t c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
-  uint16_t key = static_cast<uint16_t>(a_.listing.source_line_count + 1);
-  queue_.push_back({key, Format("%s: [%s %d] : line %d : %s\n", name, name, c,
+  Count key = a_.listing.source_line_count + 1;
+  queue_.push_back({key, Format("%s: [%s %d] : line %lld : %s\n", name, name, c,
                                 a_.listing.listing_line_number + 1, text.c_str())});
   if (entry.severity == kCritical) FlushMessages(key);
 }
 
-int Diagnostics::FlushMessages(uint16_t key) {
+int Diagnostics::FlushMessages(Count key) {
   int written = 0;
   std::ostream& listing = *a_.listing_stream;
   bool to_console = a_.ListingIsFile();
@@ -63,12 +63,12 @@ int Diagnostics::FlushMessages(uint16_t key) {
       continue;
     }
     if (a_.state.output_format == tok::ICE) {
-      listing << Format("%-4.4d: ", a_.listing.NextLineNumber());
+      listing << Format("%-4.4lld: ", a_.listing.NextLineNumber());
     }
     listing << it->line;
     if (to_console) a_.err << it->line;
     if (a_.files.error_file.is_open()) {
-      a_.files.error_file << Format("%s(%d,%d);", a_.sources.file_name().c_str(),
+      a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
                                     a_.sources.file_line, 0)
                           << it->line;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/count.h"
+
 namespace vorax {
 
 class Assembly;
@@ -201,7 +203,7 @@ class Diagnostics {
   // Suppresses message number when it lies in 1..73; false otherwise.
   bool SuppressMessage(int number);
   // Writes every queued line whose key is at most key; returns how many were written.
-  int FlushMessages(uint16_t key);
+  int FlushMessages(Count key);
   // Writes every queued line to the listing and the console (not the error file).
   void FlushAllMessages();
 
@@ -210,7 +212,7 @@ class Diagnostics {
 
  private:
   struct Pending {
-    uint16_t key;
+    Count key;  // source_line_count + 1 at the report
     std::string line;
   };
 

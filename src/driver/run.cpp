@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 int PrintSummary(Assembly& a, double seconds) {
   std::ostream& err = a.err;
-  err << Format("%d lines compiled in ", a.listing.source_line_count);
+  err << Format("%lld lines compiled in ", a.listing.source_line_count);
   err << Format("%.2f seconds\n", seconds);
   int errors = a.diag.count(kFatal) + a.diag.count(kCritical);
   if (errors != 0) {

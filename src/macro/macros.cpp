@@ -8,7 +8,10 @@
 // second pass lists it, where the MACRO statement only passes over the body with
 // SkipToToken. The macro's symbol gets SYM_MACRO and, as its value, the line count at
 // the MACRO line: the scanner compares it with the running count to tell the
-// definition line (equal) from a use before the definition (greater, message 72).
+// definition line (equal) from a use before the definition (greater, message 72). The
+// count is kept whole in the definition's record, since a symbol's 16-bit value holds
+// only its low 16 bits (MacroLineCount), so a source longer than 65,535 lines tells
+// them apart as well.
 //
 // A macro may be defined again (the parser sees such a line as a call of the macro
 // followed by MACRO). The symbol then points at the newer record. Since the second
@@ -75,10 +78,7 @@ void MacroProcessor::BeginPass() {
   delivered_ = 0;
   current_macro_ = nullptr;
   if (a_.state.SecondPass()) {
-    for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
-      it->symbol->value = it->value;
-      it->symbol->macro_record = it->record;
-    }
+    for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) Adopt(*it);
     replayed_.clear();
   }
 }
@@ -95,11 +95,12 @@ void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   }
   current_macro_ = symbol;
   symbol->flags |= SYM_MACRO;
-  symbol->value = a_.listing.source_line_count;
   CreateMacro(symbol);
+  symbol->macro_record->line_count = a_.listing.source_line_count;
+  definitions_.push_back({symbol, symbol->macro_record});
+  Adopt(definitions_.back());
   SetMacroArgDef(parameters);
   parameters.FreeArgList();
-  definitions_.push_back({symbol, symbol->macro_record, symbol->value});
   CaptureMacroBody();
 }
 
@@ -108,11 +109,22 @@ void MacroProcessor::ReplayDefinition(SymbolRecord* symbol) {
   for (const Definition& d : definitions_) {
     if (d.symbol != symbol) continue;
     if (wanted-- == 0) {
-      symbol->value = d.value;
-      symbol->macro_record = d.record;
+      Adopt(d);
       return;
     }
   }
+}
+
+void MacroProcessor::Adopt(const Definition& d) {
+  d.symbol->macro_record = d.record;
+  d.symbol->value = static_cast<uint16_t>(d.record->line_count);
+}
+
+std::optional<Count> MacroLineCount(const SymbolRecord& symbol) {
+  const MacroRecord* record = symbol.macro_record;
+  if (!(symbol.flags & SYM_MACRO) || !record) return std::nullopt;
+  if (symbol.value != static_cast<uint16_t>(record->line_count)) return std::nullopt;
+  return record->line_count;
 }
 
 void MacroProcessor::CreateMacro(SymbolRecord* symbol) {
@@ -320,7 +332,7 @@ void MacroProcessor::EndExpansion(bool exitm) {
     }
     if (level.restore_count >= 0) {
       // The EXITM line is listed after this and counts once more.
-      a_.listing.RewindLineCount(static_cast<uint16_t>(level.restore_count - (exitm ? 1 : 0)));
+      a_.listing.RewindLineCount(level.restore_count - (exitm ? 1 : 0));
     }
   }
   PopExpansion();

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "support/count.h"
 
 namespace vorax {
 
@@ -34,7 +37,17 @@ struct MacroRecord {
   std::vector<ParamDef> parameters;  // the parameter declared last comes first
   std::vector<LocalDef> locals;      // the LOCAL name declared last comes first
   std::vector<std::string> body;     // the body lines in source order, line ends included
+  Count line_count = 0;              // source_line_count at the MACRO line
 };
+
+// A macro's value is the line count at the MACRO line of its current definition. The
+// symbol's value is 16 bits wide, so it holds the low 16 bits of that count and the
+// definition's record holds the whole count. Gives the whole count while the symbol's
+// value still holds it; nothing for a symbol that names no macro, or whose value
+// something else has set since (an EQU or SET on its definition line, the label of an
+// ORG, LIST P= for __PROCESSOR__): that value is then the symbol's value as for any
+// symbol.
+std::optional<Count> MacroLineCount(const SymbolRecord& symbol);
 
 class MacroProcessor {
  public:
@@ -109,7 +122,7 @@ class MacroProcessor {
     size_t enclosing_line = kNoLine;  // current_body_line of the level below at the call
     SymbolRecord* macro = nullptr;    // the macro of this level
     MacroRecord* record = nullptr;    // its definition at the call
-    int32_t restore_count = -1;       // source_line_count to return to at the end, or -1
+    Count restore_count = -1;         // source_line_count to return to at the end, or -1
     // The record's bindings as an enclosing expansion of the same macro left them.
     std::vector<Binding> saved_parameters;
     std::vector<std::string> saved_generated;
@@ -118,13 +131,14 @@ class MacroProcessor {
   struct Definition {
     SymbolRecord* symbol;
     MacroRecord* record;
-    uint16_t value;
   };
 
   // The LOCAL statement inside a captured body; false when the input ended in it.
   bool CaptureLocalNames(SymbolRecord* defining);
   // Pass 2: the symbol takes the definition that pass 1 made at this MACRO line.
   void ReplayDefinition(SymbolRecord* symbol);
+  // The symbol's record and value become those of the definition.
+  static void Adopt(const Definition& d);
   int DeliverPiece(char* dst, int size);
 
   Assembly& a_;
