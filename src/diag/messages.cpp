@@ -57,24 +57,28 @@ int Diagnostics::FlushMessages(Count key) {
   int written = 0;
   std::ostream& listing = *a_.listing_stream;
   bool to_console = a_.ListingIsFile();
-  for (auto it = queue_.begin(); it != queue_.end();) {
-    if (it->key > key) {
-      ++it;
+  // One pass: the lines written leave the queue and the others close up behind them in
+  // their order, so a flush of many lines at once (after LIST L=0) takes linear time.
+  size_t kept = 0;
+  for (Pending& p : queue_) {
+    if (p.key > key) {
+      if (&queue_[kept] != &p) queue_[kept] = std::move(p);
+      ++kept;
       continue;
     }
     if (a_.state.output_format == tok::ICE) {
       listing << Format("%-4.4lld: ", a_.listing.NextLineNumber());
     }
-    listing << it->line;
-    if (to_console) a_.err << it->line;
+    listing << p.line;
+    if (to_console) a_.err << p.line;
     if (a_.files.error_file.is_open()) {
       a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
                                     a_.sources.file_line, 0)
-                          << it->line;
+                          << p.line;
     }
-    it = queue_.erase(it);
     ++written;
   }
+  queue_.resize(kept);
   return written;
 }
 
