@@ -45,10 +45,10 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
     text += std::strerror(system_error);
     text += '\n';
   }
-  uint16_t c = ++counts_[entry.severity];
+  Count c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
   Count key = a_.listing.source_line_count + 1;
-  queue_.push_back({key, Format("%s: [%s %d] : line %lld : %s\n", name, name, c,
+  queue_.push_back({key, Format("%s: [%s %lld] : line %lld : %s\n", name, name, c,
                                 a_.listing.listing_line_number + 1, text.c_str())});
   if (entry.severity == kCritical) FlushMessages(key);
 }

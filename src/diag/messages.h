@@ -207,7 +207,7 @@ class Diagnostics {
   // Writes every queued line to the listing and the console (not the error file).
   void FlushAllMessages();
 
-  uint16_t count(Severity severity) const { return counts_[severity]; }
+  Count count(Severity severity) const { return counts_[severity]; }
   size_t pending() const { return queue_.size(); }
 
  private:
@@ -219,7 +219,7 @@ class Diagnostics {
   void Report(Msg id, bool with_system_error);
 
   Assembly& a_;
-  std::array<uint16_t, 4> counts_{};
+  std::array<Count, 4> counts_{};  // per severity, for the whole run
   std::array<bool, kMessageCount> suppressed_{};
   // Grows beyond the original 20 entries; the order of the lines is kept.
   std::vector<Pending> queue_;

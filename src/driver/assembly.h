@@ -75,6 +75,6 @@ int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::o
 
 // Prints the line count, the time taken and the messages by severity; returns 30 plus
 // the number of Warning, Fatal and Critical messages.
-int PrintSummary(Assembly& a, double seconds);
+Count PrintSummary(Assembly& a, double seconds);
 
 }  // namespace vorax
