@@ -71,11 +71,7 @@ int Diagnostics::FlushMessages(Count key) {
     }
     listing << p.line;
     if (to_console) a_.err << p.line;
-    if (a_.files.error_file.is_open()) {
-      a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
-                                    a_.sources.file_line, 0)
-                          << p.line;
-    }
+    WriteToErrorFile(p.line);
     ++written;
   }
   queue_.resize(kept);
@@ -88,7 +84,15 @@ void Diagnostics::FlushAllMessages() {
   for (const Pending& p : queue_) {
     listing << p.line;
     if (to_console) a_.err << p.line;
+    WriteToErrorFile(p.line);
   }
+}
+
+void Diagnostics::WriteToErrorFile(const std::string& line) {
+  if (!a_.files.error_file.is_open()) return;
+  a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
+                                a_.sources.file_line, 0)
+                      << line;
 }
 
 }  // namespace vorax

@@ -204,7 +204,7 @@ class Diagnostics {
   bool SuppressMessage(int number);
   // Writes every queued line whose key is at most key; returns how many were written.
   int FlushMessages(Count key);
-  // Writes every queued line to the listing and the console (not the error file).
+  // Writes every queued line to the listing, the console and the error file.
   void FlushAllMessages();
 
   Count count(Severity severity) const { return counts_[severity]; }
@@ -217,6 +217,9 @@ class Diagnostics {
   };
 
   void Report(Msg id, bool with_system_error);
+  // The line, after the name of the current file and its line count, in the error file
+  // when it is open.
+  void WriteToErrorFile(const std::string& line);
 
   Assembly& a_;
   std::array<Count, 4> counts_{};  // per severity, for the whole run

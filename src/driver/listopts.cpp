@@ -73,6 +73,11 @@ void ApplyListOption(Assembly& a, const char* name, int32_t value, const char* t
       break;
     case tok::LISTOPT_F:
       if (s.options_given & kFormatGiven) break;
+      if (v < static_cast<uint16_t>(tok::VEXA) || v > static_cast<uint16_t>(tok::INHX16)) {
+        // A value that names no object format changes nothing, like a misspelt name.
+        a.diag.ReportMessage(Msg::kUnrecognizedArgument);
+        break;
+      }
       if (v == static_cast<uint16_t>(tok::VEXA)) {
         a.diag.ReportMessage(Msg::kVexaAsInhx16);
         s.output_format = tok::INHX16;

@@ -115,8 +115,12 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
 
 void Assembly::BeginPass() {
   ++state.pass_number;
+  // Both passes start with the memory size the model in force gives, so that they
+  // accept and refuse the same addresses.
+  state.DeriveSettings();
+  if (state.FirstPass()) state.KeepLineSettings();
   if (state.SecondPass()) {
-    state.DeriveSettings();
+    state.RestoreLineSettings();
     files.OpenOutputFiles();
     memory.Allocate(state.memory_size);
     SelectObjectWriter();
@@ -133,7 +137,8 @@ void Assembly::SelectObjectWriter() {
 
 void Assembly::ResetPassState() {
   // Carried from one pass into the next, not reset here: the run settings in `state`
-  // (the LIST options P, F, R, S, W, L and X among them), the symbols, the macro
+  // (the model and the formats as the LIST options P, F and S left them; BeginPass
+  // gives back the line settings R, W, L and X), the symbols, the macro
   // definitions, the statement words that macros took over and the message counters.
   parse.BeginPass();
   macros.BeginPass();

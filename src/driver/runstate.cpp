@@ -19,4 +19,15 @@ void RunState::DeriveSettings() {
   }
 }
 
+void RunState::KeepLineSettings() {
+  pass_start_ = {default_radix, error_level, listing_off, expand_listing};
+}
+
+void RunState::RestoreLineSettings() {
+  default_radix = pass_start_.default_radix;
+  error_level = pass_start_.error_level;
+  listing_off = pass_start_.listing_off;
+  expand_listing = pass_start_.expand_listing;
+}
+
 }  // namespace vorax

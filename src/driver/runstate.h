@@ -22,6 +22,12 @@ struct RunState {
   // Recomputes the file flags from output_format and memory_size from the model
   // (the second pass's size column).
   void DeriveSettings();
+  // The settings that decide how a line is read, counted and reported: the radix, the
+  // error level and the listing switches L and X. Kept at the first pass's start and
+  // given back at the second's, so that both passes read every line alike whatever
+  // LIST options the first pass met.
+  void KeepLineSettings();
+  void RestoreLineSettings();
 
   bool FirstPass() const { return pass_number == 0; }
   bool SecondPass() const { return pass_number == 1; }
@@ -29,7 +35,8 @@ struct RunState {
   int16_t pass_number = -1;  // -1 before the first pass, 0 in pass 1 and the command line, 1 in pass 2
 
   // The settings, from the command line and the source's LIST options. The second
-  // pass starts with what the first pass's LIST options left.
+  // pass starts with the model, the formats and the memory size that the first pass's
+  // LIST options left, and with the line settings of the first pass's start.
   int16_t processor_model = tok::TZK10;
   int16_t output_format = tok::INHX8M;
   int16_t symbol_file_format = tok::STANDARD_SYMBOL_FILE;
@@ -44,10 +51,18 @@ struct RunState {
   bool write_map_file = false;
   bool write_sym_file = true;
 
-  // The listing switches LIST L and X. Carried from the first pass into the second
-  // like the settings above.
+  // The listing switches LIST L and X.
   bool listing_off = false;
   bool expand_listing = true;
+
+ private:
+  struct LineSettings {
+    int16_t default_radix;
+    uint16_t error_level;
+    bool listing_off;
+    bool expand_listing;
+  };
+  LineSettings pass_start_{};
 };
 
 }  // namespace vorax

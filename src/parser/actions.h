@@ -56,11 +56,13 @@ struct ParserState {
   bool skipping = false;
   bool end_seen = false;
   uint16_t error_count = 0;  // syntax errors the engine detected in this pass
+  bool stack_overflow = false;  // the engine's stack overflowed; ParseSource stops the run
 };
 
 // Parses the whole source once (one pass): 0 at the end of input between lines, 1
-// when parsing stopped early (after the END line, at an unrecoverable syntax error or
-// when the parser's stack of 200 entries overflowed).
+// when parsing stopped early (after the END line or at an unrecoverable syntax error).
+// Nesting deeper than the parser's stack of 200 entries stops the run (RunStop, exit
+// code 1) with "pcyacc internal stack overflow".
 int ParseSource(Assembly& a);
 
 // The label of the current line: DefineLabel with the location counter; the record

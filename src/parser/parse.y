@@ -25,7 +25,7 @@
  *
  * The engine is byacc's, with these settings and one addition:
  *  - the stack holds at most 200 entries; when a push would need more, the parse stops
- *    (ParseSource returns 1, nothing is reported);
+ *    and ParseSource stops the run ("pcyacc internal stack overflow", exit code 1);
  *  - ParseErrorHook (yyerror) writes nothing: syntax errors show only through the
  *    error rules below, whose actions report numbered messages. It counts them.
  *  - A state whose reductions all use one rule reduces by that rule on any lookahead
@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 
 #include "driver/assembly.h"
 #include "input/tokens.h"
@@ -66,6 +67,7 @@
 #include "parser/cond.h"
 #include "parser/directives.h"
 #include "parser/expr.h"
+#include "support/runstop.h"
 
 using namespace vorax;
 
@@ -473,9 +475,14 @@ static int yylex(YYSTYPE* value, vorax::Assembly& a) {
 }
 
 /* ParseErrorHook: called for each new syntax error and at a stack overflow. The error
-   rules give the messages, so nothing is written here. */
+   rules give the messages, so nothing is written here; an overflow is noted, and
+   ParseSource stops the run once yyparse has freed its stacks. */
 static void yyerror(vorax::Assembly& a, const char* text) {
-  if (std::strcmp(text, "syntax error") == 0) ++a.parse.error_count;
+  if (std::strcmp(text, "syntax error") == 0) {
+    ++a.parse.error_count;
+  } else {
+    a.parse.stack_overflow = true;
+  }
 }
 
 /* The rule by which a state reduces on a lookahead it can neither shift nor reduce
@@ -496,5 +503,13 @@ static int SoleReduction(int state) {
 
 int vorax::ParseSource(vorax::Assembly& a) {
   a.parse.error_count = 0;
-  return yyparse(a) == 0 ? 0 : 1;
+  a.parse.stack_overflow = false;
+  int result = yyparse(a);
+  if (a.parse.stack_overflow) {
+    // Deeper nesting than the parser's stack holds: the rest of the source cannot be
+    // read, so the run stops rather than end the pass early in silence.
+    a.err << "pcyacc internal stack overflow\n";
+    throw RunStop{1};
+  }
+  return result == 0 ? 0 : 1;
 }

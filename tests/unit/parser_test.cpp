@@ -14,6 +14,7 @@
 #include "driver/assembly.h"
 #include "macro/macrocalls.h"
 #include "parser/actions.h"
+#include "support/runstop.h"
 #include "run_output.h"
 #include "test_support.h"
 
@@ -199,15 +200,19 @@ TEST(ParserLines, EachMnemonicTakesTheFormsOfItsOperandClass) {
 
 // The stack holds 200 entries: the start state, the program, RETLW, the open
 // parentheses, and their innermost expression with its ")".
-TEST(ParserLines, NestingBeyondTheStackStopsThePassSilently) {
+// Nesting deeper than the parser's stack stops the run in the first pass: the rest of
+// the source could not be read, so nothing is written.
+TEST(ParserLines, NestingBeyondTheStackStopsTheRun) {
   RunResult fits = Assemble(" NOP\n RETLW " + Nested(195) + "\n NOP\n");
   EXPECT_EQ(Messages(fits), Texts{});
   EXPECT_EQ(ObjectWords(fits), (Words{kNop, 0x801, kNop}));
 
   RunResult deep = Assemble(" NOP\n RETLW " + Nested(200) + "\n NOP\n");
-  EXPECT_EQ(Messages(deep), Texts{});
-  EXPECT_EQ(ObjectWords(deep), Words{kNop});
-  EXPECT_EQ(deep.exit_code, 30);
+  EXPECT_EQ(deep.exit_code, 1);
+  EXPECT_NE(deep.err.find("\npcyacc internal stack overflow\n"), std::string::npos);
+  EXPECT_EQ(deep.err.find("lines compiled"), std::string::npos);
+  EXPECT_FALSE(deep.Exists("prog.obj"));
+  EXPECT_FALSE(deep.Exists("prog.lst"));
 }
 
 // One pass driven directly, with the set-up that a pass makes.
@@ -244,13 +249,19 @@ TEST_F(OnePass, FaultyLinesLeaveNoStateBehind) {
   EXPECT_TRUE(a.parse.statement_args.empty());
 }
 
-TEST_F(OnePass, ReturnsOneAfterTheEndLineAndAtOverflow) {
+TEST_F(OnePass, ReturnsOneAfterTheEndLineAndStopsAtOverflow) {
   Begin(" NOP\n END\n NOP\n");
   EXPECT_EQ(ParseSource(a), 1);
   EXPECT_EQ(a.encoder.location_counter, 1);
 
   Begin(" RETLW " + Nested(196) + "\n NOP\n");
-  EXPECT_EQ(ParseSource(a), 1);
+  try {
+    ParseSource(a);
+    ADD_FAILURE() << "the overflow did not stop the run";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 1);
+  }
+  EXPECT_EQ(err.str(), "pcyacc internal stack overflow\n");
   EXPECT_EQ(a.encoder.location_counter, 0);
 }
 
