@@ -8,7 +8,7 @@ The listing counts the lines of each macro expansion too, so the two sections ar
 the boundary are placed by that count: one ends just before listing line 65,536 (when
 N allows; else at a third of the source), the other starts just after it (else at two
 thirds). Every line outside the four sections is a comment. The program assembles for
-the default model (tzk10) without a message: it emits 21 words.
+the default model (tzk10) without a message: it emits 22 words.
 
     section     defines                       uses
     top         macro EARLY, label FIRST      LAST (forward), EARLY
