@@ -5,10 +5,19 @@
 // CaptureMacroBody reads with the scanner itself up to ENDM. A body line is stored as
 // the scanner rebuilt it in line_text, comment included; LOCAL lines are not stored but
 // name the local labels. Every line of the definition is listed (counted) just as the
-// second pass lists it, where the MACRO statement only passes over the body with
-// SkipToToken. The macro's symbol gets SYM_MACRO and, as its value, the line count at
+// second pass lists it, where the MACRO statement only passes over the body up to
+// ENDM (PassOverBody). The macro's symbol gets SYM_MACRO and, as its value, the line count at
 // the MACRO line: the scanner compares it with the running count to tell the
 // definition line (equal) from a use before the definition (greater, message 72).
+//
+// Messages of a body. The capture finds messages 7 and 16 (a faulty LOCAL line) and 29
+// (MACRO inside the body) in the first pass, which shows only Critical messages. So it
+// keeps them with the definition, by body line and token within the line, and the
+// second pass, passing over the same body, reports each where it meets that token: on
+// its own line, in the order and with the filtering of any other message. They are
+// taken from the first pass rather than found again because the first pass's reading
+// of the LOCAL line is what defined the local names (a name defined later in the
+// source is a name there, a symbol in the second pass).
 //
 // A macro may be defined again (the parser sees such a line as a call of the macro
 // followed by MACRO). The symbol then points at the newer record. Since the second
@@ -87,9 +96,12 @@ void MacroProcessor::BeginPass() {
 
 void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   if (a_.state.SecondPass()) {
-    ReplayDefinition(symbol);
+    const Definition* definition = ReplayDefinition(symbol);
+    // Its messages belong to this body when the first pass made it at this line.
+    static const std::vector<BodyMessage> kNone;
+    bool same = definition && definition->value == a_.listing.source_line_count;
     a_.listing.ListLine();
-    a_.scanner.SkipToToken(tok::ENDM);
+    PassOverBody(same ? definition->messages : kNone);
     parameters.FreeArgList();
     return;
   }
@@ -99,20 +111,50 @@ void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   CreateMacro(symbol);
   SetMacroArgDef(parameters);
   parameters.FreeArgList();
-  definitions_.push_back({symbol, symbol->macro_record, symbol->value});
+  definitions_.push_back({symbol, symbol->macro_record, symbol->value, {}});
   CaptureMacroBody();
 }
 
-void MacroProcessor::ReplayDefinition(SymbolRecord* symbol) {
+const MacroProcessor::Definition* MacroProcessor::ReplayDefinition(SymbolRecord* symbol) {
   size_t wanted = replayed_[symbol]++;
   for (const Definition& d : definitions_) {
     if (d.symbol != symbol) continue;
     if (wanted-- == 0) {
       symbol->value = d.value;
       symbol->macro_record = d.record;
-      return;
+      return &d;
     }
   }
+  return nullptr;
+}
+
+void MacroProcessor::PassOverBody(const std::vector<BodyMessage>& messages) {
+  body_line_ = 0;
+  body_token_ = 0;
+  size_t next = 0;
+  for (;;) {
+    int16_t token = NextBodyToken();
+    if (token == tok::ENDM || token == tok::END_OF_INPUT) return;
+    for (; next < messages.size(); ++next) {
+      const BodyMessage& m = messages[next];
+      if (m.line > body_line_ || (m.line == body_line_ && m.token > body_token_)) break;
+      if (m.line == body_line_ && m.token == body_token_) a_.diag.ReportMessage(m.id);
+    }
+    if (token == tok::EOL) {
+      a_.listing.ListLine();
+      EndBodyLine();
+    }
+  }
+}
+
+int16_t MacroProcessor::NextBodyToken() {
+  ++body_token_;
+  return a_.scanner.NextToken();
+}
+
+void MacroProcessor::ReportBodyMessage(Msg id) {
+  a_.diag.ReportMessage(id);
+  if (!definitions_.empty()) definitions_.back().messages.push_back({body_line_, body_token_, id});
 }
 
 void MacroProcessor::CreateMacro(SymbolRecord* symbol) {
@@ -168,12 +210,13 @@ void MacroProcessor::MacroBody(std::string_view text) {
 }
 
 void MacroProcessor::CaptureMacroBody() {
-  Scanner& scanner = a_.scanner;
   Listing& listing = a_.listing;
   listing.ListLine();  // the MACRO line
   SymbolRecord* defining = current_macro_;
+  body_line_ = 0;
+  body_token_ = 0;
   for (;;) {
-    int16_t token = scanner.NextToken();
+    int16_t token = NextBodyToken();
     // The scanner makes any macro named in the body current; the body stays with the
     // macro being defined.
     current_macro_ = defining;
@@ -186,10 +229,11 @@ void MacroProcessor::CaptureMacroBody() {
     if (token == tok::LOCAL) {
       if (!CaptureLocalNames(defining)) return;
     } else if (token == tok::MACRO) {
-      a_.diag.ReportMessage(Msg::kNestedMacroDefinition);  // and the line is stored like any other
+      ReportBodyMessage(Msg::kNestedMacroDefinition);  // and the line is stored like any other
     } else if (token == tok::EOL) {
       MacroBody(listing.line_text().view());
       listing.ListLine();
+      EndBodyLine();
     }
   }
   current_macro_ = nullptr;
@@ -201,7 +245,7 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
   int16_t previous = tok::COMMA;
   bool listed = false;
   for (;;) {
-    int16_t token = scanner.NextToken();
+    int16_t token = NextBodyToken();
     current_macro_ = defining;
     if (token == tok::EOL) break;
     if (token == tok::END_OF_INPUT) {
@@ -211,21 +255,22 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
     if (token == tok::IDENT) {
       names.AddText(false, scanner.token_text);
       if (previous != tok::COMMA) {
-        a_.diag.ReportMessage(Msg::kMissingComma);
+        ReportBodyMessage(Msg::kMissingComma);
         // SkipLine lists the line; it must not be counted a second time below, or
-        // this pass would count one line more than the second pass, which lists the
-        // body with SkipToToken.
+        // this pass would count one line more than the second pass, which lists each
+        // body line once at its end.
         scanner.SkipLine();
         listed = true;
         break;
       }
     } else if (token != tok::COMMA) {
-      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
+      ReportBodyMessage(Msg::kUnrecognizedArgument);
     }
     previous = token;
   }
   SetMacroLocalDef(names);
   if (!listed) a_.listing.ListLine();
+  EndBodyLine();
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diag/messages.h"
+
 namespace vorax {
 
 class Assembly;
@@ -115,16 +117,38 @@ class MacroProcessor {
     std::vector<std::string> saved_generated;
     bool saved = false;
   };
+  // A message that the first pass met in a body: body line (0 is the line after the
+  // MACRO line) and token within that line (1 is its first) after which it came.
+  struct BodyMessage {
+    uint32_t line;
+    uint32_t token;
+    Msg id;
+  };
   struct Definition {
     SymbolRecord* symbol;
     MacroRecord* record;
     uint16_t value;
+    // Messages 7, 16 and 29 of the capture, which the second pass reports again where
+    // it lists their lines: the first pass shows only Critical messages.
+    std::vector<BodyMessage> messages;
   };
 
   // The LOCAL statement inside a captured body; false when the input ended in it.
   bool CaptureLocalNames(SymbolRecord* defining);
-  // Pass 2: the symbol takes the definition that pass 1 made at this MACRO line.
-  void ReplayDefinition(SymbolRecord* symbol);
+  // Pass 2: the symbol takes the definition that pass 1 made at this MACRO line; the
+  // definition, or nullptr when pass 1 made none more for it.
+  const Definition* ReplayDefinition(SymbolRecord* symbol);
+  // Pass 2: lists the body lines up to ENDM, reporting the messages that the capture
+  // met on them.
+  void PassOverBody(const std::vector<BodyMessage>& messages);
+  // The next token of the body being captured or passed over, counted in its line.
+  int16_t NextBodyToken();
+  void EndBodyLine() {
+    ++body_line_;
+    body_token_ = 0;
+  }
+  // Reports a message met while capturing a body and keeps it for the second pass.
+  void ReportBodyMessage(Msg id);
   int DeliverPiece(char* dst, int size);
 
   Assembly& a_;
@@ -140,6 +164,9 @@ class MacroProcessor {
   size_t current_body_line_ = kNoLine;
   std::string substituted_;   // the latest substituted line
   size_t delivered_ = 0;      // how much of it the scanner has read
+  // The position in the body being captured or passed over.
+  uint32_t body_line_ = 0;
+  uint32_t body_token_ = 0;
 };
 
 }  // namespace vorax

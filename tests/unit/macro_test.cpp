@@ -312,7 +312,8 @@ TEST(MacroDefinitions, BothPassesCountTheSameLines) {
       "A       MACRO\n        LOCAL x y z\nx       NOP\n        ENDM\n"
       "B       MACRO\n        RETLW 4\n        ENDM\n"
       "        A\n        B\n");
-  EXPECT_EQ(Messages(local), Texts{});
+  // The LOCAL line's own message 7 is the only one: no 72 at B's definition.
+  EXPECT_EQ(Messages(local), Texts{"Missing Comma"});
   EXPECT_EQ(ObjectWords(local), (Words{kNop, Retlw(4)}));
 
   RunResult twice = Assemble(
@@ -349,6 +350,42 @@ TEST(MacroDefinitions, CallBeforeTheDefinition) {
   }
   // Name, value, definition line, references.
   EXPECT_EQ(row, (std::vector<std::string>{"K", "5", "15", "15", "16"}));
+}
+
+// Messages 7, 16 and 29 of a body come from storing it in the first pass and are shown
+// by the second pass's listing of the body, once however often the macro is called,
+// in their place among the other messages of their line (52 is the scanner's, at the
+// same token as the 16), and filtered like any other. They are those of the stored
+// reading: K, a constant only further down, is a LOCAL name, not a faulty argument.
+TEST(MacroDefinitions, BodyMessagesAreShownInTheSecondPass) {
+  const std::string source =
+      "M       MACRO\n"
+      "        LOCAL   12:, q r\n"
+      "        LOCAL   K\n"
+      "K       RETLW   1\n"
+      "q       RETLW   2\n"
+      "        ENDM\n"
+      "N       MACRO\n"
+      "X       MACRO\n"
+      "        ENDM\n"
+      "K       EQU     5\n"
+      "        M\n"
+      "        M\n";
+  const std::string c52 = "Illegal Constant format", c16 = "Unrecognized Argument",
+                    c7 = "Missing Comma", c29 = "Macro definitions cannot be nested";
+  struct Case {
+    std::vector<std::string> options;
+    Texts messages;
+  };
+  const Case cases[] = {
+      {{}, {c52, c16, c7, c29}},
+      {{"/W", "2"}, {c52, c29}},
+      {{"/W-16", "/W-29"}, {c52, c7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0]);
+    ExpectThenClrw(source, c.messages, {Retlw(1), Retlw(2), Retlw(1), Retlw(2)}, c.options);
+  }
 }
 
 // Statements of a MACRO line without a label are assembled, and its ENDM is misplaced;
