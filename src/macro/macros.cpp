@@ -9,6 +9,8 @@
 // ENDM (PassOverBody). The macro's symbol gets SYM_MACRO and, as its value, the line count at
 // the MACRO line: the scanner compares it with the running count to tell the
 // definition line (equal) from a use before the definition (greater, message 72).
+// While a body is read as text, in either pass, the scanner knows it and reports no
+// message 72 for a macro named there: that name is used only when the body is expanded.
 //
 // Messages of a body. The capture finds messages 7 and 16 (a faulty LOCAL line) and 29
 // (MACRO inside the body) in the first pass, which shows only Critical messages. So it
@@ -59,6 +61,18 @@ namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsWordCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '$' || c == '_'; }
+
+// The scanner reads a body as text for the lifetime of this guard.
+class BodyText {
+ public:
+  explicit BodyText(Scanner& scanner) : scanner_(scanner) { scanner_.SetMacroBodyText(true); }
+  ~BodyText() { scanner_.SetMacroBodyText(false); }
+  BodyText(const BodyText&) = delete;
+  BodyText& operator=(const BodyText&) = delete;
+
+ private:
+  Scanner& scanner_;
+};
 
 }  // namespace
 
@@ -129,6 +143,7 @@ const MacroProcessor::Definition* MacroProcessor::ReplayDefinition(SymbolRecord*
 }
 
 void MacroProcessor::PassOverBody(const std::vector<BodyMessage>& messages) {
+  BodyText text(a_.scanner);
   body_line_ = 0;
   body_token_ = 0;
   size_t next = 0;
@@ -213,6 +228,7 @@ void MacroProcessor::CaptureMacroBody() {
   Listing& listing = a_.listing;
   listing.ListLine();  // the MACRO line
   SymbolRecord* defining = current_macro_;
+  BodyText text(a_.scanner);
   body_line_ = 0;
   body_token_ = 0;
   for (;;) {
