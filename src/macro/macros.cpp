@@ -45,6 +45,12 @@
 //
 // A substituted line is handed to the scanner in pieces of at most 127 characters, as
 // a long line of a file is, so nothing of it is lost.
+//
+// Bounds. A call at the depth limit expands to nothing and prints a line, once per
+// outermost call: a macro that calls itself twice meets the limit at every branch of
+// its expansion. Such a macro would still expand 2^98 times, so a pass that hands out
+// more than expansion_line_budget body lines stops the run, like the scanner's own
+// stops, with a line on the standard error stream and exit code 1.
 
 #include "macro/macros.h"
 
@@ -54,6 +60,7 @@
 
 #include "driver/assembly.h"
 #include "support/format.h"
+#include "support/runstop.h"
 
 namespace vorax {
 namespace {
@@ -96,6 +103,8 @@ void MacroProcessor::BeginPass() {
   current_body_line_ = kNoLine;
   substituted_.clear();
   delivered_ = 0;
+  expanded_lines_ = 0;
+  depth_limit_reported_ = false;
   current_macro_ = nullptr;
   if (a_.state.SecondPass()) {
     for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
@@ -320,8 +329,10 @@ int MacroProcessor::PopExpansion() {
 }
 
 void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
+  if (levels_.empty()) depth_limit_reported_ = false;  // an outermost call
   if (!PushExpansion()) {
-    a_.err << "Macro Processor: Internal error, out of memory\n";
+    if (!depth_limit_reported_) a_.err << "Macro Processor: Internal error, out of memory\n";
+    depth_limit_reported_ = true;
     return;
   }
   SymbolRecord* macro = current_macro_;
@@ -409,6 +420,11 @@ int MacroProcessor::ReadExpansionLine(char* dst, int size) {
       break;
     }
     EndExpansion();
+  }
+  if (++expanded_lines_ > expansion_line_budget) {
+    a_.err << Format("Macro Processor: more than %u expanded lines in one pass, assembly stopped\n",
+                     static_cast<unsigned>(expansion_line_budget));
+    throw RunStop{1};
   }
   SubstituteParameters(record->body[current_body_line_]);
   delivered_ = 0;

@@ -19,6 +19,10 @@ class ArgList;
 struct SymbolRecord;
 
 inline constexpr size_t MAX_EXPANSION_DEPTH = 99;
+// The body lines that one pass may expand. Far more than any program that fits a
+// model's memory needs; a macro that calls itself twice would otherwise double its
+// work at each of the 99 levels and never end.
+inline constexpr uint32_t kExpansionLineBudget = 10'000'000;
 
 struct ParamDef {
   std::string name;
@@ -73,11 +77,14 @@ class MacroProcessor {
 
   // Begins an expansion of the current macro with the call's arguments (last argument
   // first). An expansion that the first pass could not make (a call before the
-  // definition) leaves source_line_count as it found it, once it has ended.
+  // definition) leaves source_line_count as it found it, once it has ended. A call
+  // beyond the depth limit expands to nothing; the first such call inside an outermost
+  // call prints a line, the others of that call print none.
   void MacroInstantiation(ArgList& args, bool uncounted = false);
   // The next piece (at most size - 1 characters) of the innermost expansion's next
   // substituted line; at the end of a body the expansion ends and the enclosing one,
-  // or else the current file, goes on.
+  // or else the current file, goes on. The line after expansion_line_budget lines of
+  // the pass stops the run (exit code 1).
   int ReadExpansionLine(char* dst, int size);
   // Ends the innermost expansion. exitm: the line that ended it (EXITM) is still to be
   // listed.
@@ -96,6 +103,8 @@ class MacroProcessor {
 
   uint16_t macro_depth = 0;
   uint32_t local_counter = 0;
+  // A setting of the run, not reset per pass (tests lower it).
+  uint32_t expansion_line_budget = kExpansionLineBudget;
 
  private:
   // The record of the macro being defined; without one (no current macro: "<caller>.1",
@@ -164,6 +173,8 @@ class MacroProcessor {
   size_t current_body_line_ = kNoLine;
   std::string substituted_;   // the latest substituted line
   size_t delivered_ = 0;      // how much of it the scanner has read
+  uint32_t expanded_lines_ = 0;          // body lines handed out this pass
+  bool depth_limit_reported_ = false;    // in the current outermost call
   // The position in the body being captured or passed over.
   uint32_t body_line_ = 0;
   uint32_t body_token_ = 0;

@@ -16,6 +16,7 @@
 #include "driver/assembly.h"
 #include "parser/actions.h"
 #include "run_output.h"
+#include "support/runstop.h"
 #include "test_support.h"
 
 namespace vorax::test {
@@ -279,6 +280,28 @@ TEST(MacroExpansion, DepthLimitAndRecursion) {
   }
   words.push_back(kClrw);
   EXPECT_EQ(ObjectWords(r), words);
+}
+
+// A pass may hand out expansion_line_budget body lines; the next one stops the run with
+// exit code 1 before it is assembled. Each pass has the whole budget.
+TEST_F(MacroFirstPass, ExpansionLineBudget) {
+  a.macros.expansion_line_budget = 6;
+  const std::string six = "M       MACRO\n NOP\n NOP\n NOP\n        ENDM\n M\n M\n";
+  Run(six);
+  StartPass(a, six, 1);
+  ParseSource(a);
+  EXPECT_EQ(a.encoder.location_counter, 6);
+  EXPECT_EQ(err.str(), "");
+
+  const std::string seven = "E       MACRO\n CLRW\n        ENDM\n" + six + " E\n";
+  try {
+    Run(seven);
+    ADD_FAILURE() << "the seventh line did not stop the run";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 1);
+  }
+  EXPECT_EQ(a.encoder.location_counter, 6);
+  EXPECT_EQ(err.str(), "Macro Processor: more than 6 expanded lines in one pass, assembly stopped\n");
 }
 
 // A call expands the macro it names, also when an argument names another macro.
