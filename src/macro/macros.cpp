@@ -120,9 +120,12 @@ void MacroProcessor::BeginPass() {
 void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   if (a_.state.SecondPass()) {
     const Definition* definition = ReplayDefinition(symbol);
-    // Its messages belong to this body when the first pass made it at this line.
+    // Its messages belong to this body when the first pass made it at this place of
+    // the source (not so when the passes disagree about which definitions they meet).
+    // The place, not the line count, which the listing options can make differ.
     static const std::vector<BodyMessage> kNone;
-    bool same = definition && definition->value == a_.listing.source_line_count;
+    bool same = definition && definition->file_line == a_.sources.file_line &&
+                definition->file == a_.sources.file_name();
     a_.listing.ListLine();
     PassOverBody(same ? definition->messages : kNone);
     parameters.FreeArgList();
@@ -134,7 +137,8 @@ void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   CreateMacro(symbol);
   SetMacroArgDef(parameters);
   parameters.FreeArgList();
-  definitions_.push_back({symbol, symbol->macro_record, symbol->value, {}});
+  definitions_.push_back(
+      {symbol, symbol->macro_record, symbol->value, a_.sources.file_name(), a_.sources.file_line, {}});
   CaptureMacroBody();
 }
 

@@ -137,6 +137,10 @@ class MacroProcessor {
     SymbolRecord* symbol;
     MacroRecord* record;
     uint16_t value;
+    // Where the MACRO statement stood: the file and its line (the call's line inside an
+    // expansion), alike in both passes.
+    std::string file;
+    uint16_t file_line;
     // Messages 7, 16 and 29 of the capture, which the second pass reports again where
     // it lists their lines: the first pass shows only Critical messages.
     std::vector<BodyMessage> messages;

@@ -409,6 +409,16 @@ TEST(MacroDefinitions, BodyMessagesAreShownInTheSecondPass) {
     SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0]);
     ExpectThenClrw(source, c.messages, {Retlw(1), Retlw(2), Retlw(1), Retlw(2)}, c.options);
   }
+
+  // The second pass finds a body's messages by the place of its MACRO line, not by the
+  // line count: here the LIST X=OFF that the first pass leaves to the second hides E's
+  // expanded line there, so the second pass counts one line less before M.
+  RunResult shifted = Assemble(
+      "E       MACRO\n        NOP\n        ENDM\n        E\n"
+      "M       MACRO\n        LOCAL   p q\n        ENDM\n"
+      "        M\n        LIST    X=OFF\n");
+  Texts messages = Messages(shifted);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), c7), 1);
 }
 
 // Statements of a MACRO line without a label are assembled, and its ENDM is misplaced;
