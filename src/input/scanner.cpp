@@ -67,6 +67,7 @@ void Scanner::BeginPass() {
   if (a_.state.FirstPass()) option_words_ = false;
   symbols_ = true;
   statement_words_ = true;
+  macro_body_text_ = false;
 }
 
 void Scanner::ResetScanner() {
@@ -453,11 +454,14 @@ int16_t Scanner::ClassifyName() {
         return Number(static_cast<int16_t>(symbol->value));
       }
       // A macro's value is the line count at its MACRO line: equal on the definition
-      // line itself (a label there), greater on a line before it.
+      // line itself (a label there), greater on a line before it, where a use is a
+      // forward reference unless the line is the text of a macro body.
       if (symbol->flags & SYM_MACRO) {
         Count macro_value = MacroLineCount(*symbol).value_or(symbol->value);
         if (macro_value != line_count) {
-          if (macro_value > line_count) a_.diag.ReportMessage(Msg::kForwardMacroReference);
+          if (macro_value > line_count && !macro_body_text_) {
+            a_.diag.ReportMessage(Msg::kForwardMacroReference);
+          }
           a_.macros.SelectMacro(symbol);
           return tok::MACRO_NAME;
         }

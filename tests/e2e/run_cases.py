@@ -19,6 +19,9 @@ before the first section are comments. Kinds:
                           separated by blanks; a group followed by *N stands N times
   == absent P1 P2 ...     paths that must not exist
   == present P1 P2 ...    paths that must exist
+  == heavy                the run takes seconds of processor time even in an optimised
+                          build; --skip-heavy passes over the case (the sanitizer
+                          build's test does, its binary being many times slower)
 
 A section's text lines may use the escapes \\t, \\f, \\r and \\xHH (and \\\\ for a
 backslash); a line that ends with \\c has no line end after it. Streams are
@@ -26,7 +29,7 @@ normalised: the banner's second line becomes <NOTICE>, the time of "N lines comp
 in X.XX seconds" becomes <T>, and in .lst files the date of the page headers becomes
 <DATE>.
 
-Usage: run_cases.py --bin PATH [--cases DIR] [-k SUBSTRING]
+Usage: run_cases.py --bin PATH [--cases DIR] [-k SUBSTRING] [--skip-heavy]
 """
 import argparse
 import os
@@ -170,14 +173,18 @@ def main():
     ap.add_argument("--bin", required=True)
     ap.add_argument("--cases", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases"))
     ap.add_argument("-k", default="")
+    ap.add_argument("--skip-heavy", action="store_true")
     a = ap.parse_args()
     binary = os.path.abspath(a.bin)
-    passed = failed = 0
+    passed = failed = skipped = 0
     for root, _, names in sorted(os.walk(a.cases)):
         for name in sorted(names):
             if not name.endswith(".case") or a.k not in os.path.relpath(os.path.join(root, name), a.cases):
                 continue
             path = os.path.join(root, name)
+            if a.skip_heavy and any(kind == "heavy" for kind, _, _ in parse_case(path)):
+                skipped += 1
+                continue
             problems = run_case(binary, path)
             if problems:
                 failed += 1
@@ -186,7 +193,7 @@ def main():
                     print("   " + p.replace("\n", "\n   "))
             else:
                 passed += 1
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} heavy skipped" if skipped else ""))
     return 0 if failed == 0 and passed > 0 else 1
 
 

@@ -392,8 +392,12 @@ TEST_F(ScannerTest, ConstantSymbolOnItsOwnLineAndMacroUses) {
     uint16_t line_count;
     const char* tokens;
     bool message72;
+    bool body_text = false;
   };
   const Case cases[] = {
+      // In a macro body M is text: naming it before its MACRO line is no use of it.
+      {2, "id:K macro EOL", false, true},
+      // The pass start (Start) ends the body mode.
       {2, "id:K macro EOL", true},   // K defined on this line; M used before its MACRO line
       {5, "#7 id:M EOL", false},     // M on its own MACRO line is the label
       {6, "#7 macro EOL", false},
@@ -402,6 +406,7 @@ TEST_F(ScannerTest, ConstantSymbolOnItsOwnLineAndMacroUses) {
   for (const Case& c : cases) {
     listing.str("");
     Start("K M\n");
+    if (c.body_text) a.scanner.SetMacroBodyText(true);
     a.listing.source_line_count = c.line_count;
     EXPECT_EQ(ScanAll(), c.tokens) << c.line_count;
     EXPECT_EQ(Messages().find("Illegal forward reference to macro") != std::string::npos,
