@@ -69,7 +69,8 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
     throw RunStop{3};
   }
   a.files.input = *input;
-  if (!a.source_file.Open(BuildFileName(input->dir, input->base, input->ext, "asm"))) {
+  // Read whole now; both passes read these bytes. A directory or a device is refused.
+  if (!a.source_file.Open(a.source_texts, BuildFileName(input->dir, input->base, input->ext, "asm"))) {
     a.err << "Can't open input file\n";
     throw RunStop{2};
   }

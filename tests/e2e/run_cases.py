@@ -7,6 +7,8 @@ before the first section are comments. Kinds:
   == args                 next line: the command-line arguments (shell words)
   == file NAME [crlf]     the lines up to the next section are written to NAME
                           (with CR LF line ends when "crlf" is given)
+  == fifo NAME            NAME is made a FIFO, and the lines are written into it once,
+                          while the run goes on, as soon as the run opens it
   == exit N               the exit status the run must end with
   == stderr | == stdout   the whole stream must be exactly these lines
   == lines PATH           these lines must appear in PATH in this order (PATH may be
@@ -29,15 +31,22 @@ normalised: the banner's second line becomes <NOTICE>, the time of "N lines comp
 in X.XX seconds" becomes <T>, and in .lst files the date of the page headers becomes
 <DATE>.
 
+A run that takes longer than TIMEOUT seconds is killed and fails its case.
+
 Usage: run_cases.py --bin PATH [--cases DIR] [-k SUBSTRING] [--skip-heavy]
 """
 import argparse
+import errno
 import os
 import re
 import shlex
 import subprocess
 import sys
 import tempfile
+import threading
+import time
+
+TIMEOUT = 30
 
 TIMING = re.compile(rb"^(\d+ lines compiled in )\d+\.\d\d( seconds)$", re.M)
 DATE = re.compile(rb"(Cross-Assembler V4\.14 Released  ).{24}(  Page \d+)")
@@ -96,22 +105,59 @@ def hexdump_bytes(lines):
     return bytes(out)
 
 
+def feed_fifo(path, data, done):
+    """Writes data into the FIFO at path once a reader has opened it. The open does not
+    block (it fails until there is a reader), so a run that never opens the FIFO leaves
+    no writer behind: the writer gives up when done is set."""
+    while True:
+        try:
+            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            break
+        except OSError as e:
+            if e.errno != errno.ENXIO or done.is_set():
+                return
+            time.sleep(0.005)
+    try:
+        os.set_blocking(fd, True)
+        os.write(fd, data)
+    except OSError:
+        pass  # the reader went away
+    finally:
+        os.close(fd)
+
+
 def run_case(binary, path):
     problems = []
     sections = parse_case(path)
     with tempfile.TemporaryDirectory(prefix="vorax-e2e-") as work:
         args = []
+        writers = []
+        done = threading.Event()
         for kind, words, lines in sections:
             if kind == "args":
                 args = shlex.split(lines[0]) if lines else []
-            elif kind == "file":
+            elif kind in ("file", "fifo"):
                 full = os.path.join(work, words[0])
                 os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "wb") as f:
-                    f.write(encode(lines).replace(b"\n", b"\r\n") if "crlf" in words[1:] else encode(lines))
-        proc = subprocess.run([binary] + args, cwd=work, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=30,
-                              env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
+                data = encode(lines).replace(b"\n", b"\r\n") if "crlf" in words[1:] else encode(lines)
+                if kind == "fifo":
+                    os.mkfifo(full)
+                    writers.append(threading.Thread(target=feed_fifo, args=(full, data, done), daemon=True))
+                else:
+                    with open(full, "wb") as f:
+                        f.write(data)
+        for writer in writers:
+            writer.start()
+        try:
+            proc = subprocess.run([binary] + args, cwd=work, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=TIMEOUT,
+                                  env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
+        except subprocess.TimeoutExpired:
+            return [f"the run did not end within {TIMEOUT} seconds"]
+        finally:
+            done.set()
+            for writer in writers:
+                writer.join()
         streams = {"stderr": normalise(proc.stderr), "stdout": normalise(proc.stdout)}
 
         def content(p):

@@ -26,13 +26,17 @@ class ScannerTest : public AssemblyTest {
 
   void SetUp() override { dir = MakeTempDir(); }
 
+  // Each file written gets a path of its own: the run context keeps the bytes that it
+  // read under the name it opened, for the whole run.
   std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << text;
-    return dir + "/" + name;
+    std::string path = dir + "/" + std::to_string(++files_written) + "-" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
   }
+  int files_written = 0;
   // Makes text the whole source and starts a pass (0 the first, 1 the second).
   void Start(const std::string& text, int pass = 1) {
-    ASSERT_TRUE(a.source_file.Open(Write("prog.asm", text)));
+    ASSERT_TRUE(a.source_file.Open(a.source_texts, Write("prog.asm", text)));
     BeginPass(pass);
   }
   void BeginPass(int pass) {
