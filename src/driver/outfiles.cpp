@@ -105,22 +105,17 @@ std::vector<OutputFiles::Output> OutputFiles::Planned() {
 }
 
 void OutputFiles::CheckNotAnInput(const std::string& name, const OutputKind& kind) {
-  const char* what = nullptr;
-  std::string input_name = SourceName();
-  if (SameFile(name, input_name)) {
-    what = "source";
-  } else {
-    for (const std::string& included : a_.sources.files_read()) {
-      if (SameFile(name, included)) {
-        what = "include";
-        input_name = included;
-        break;
-      }
+  const std::string source = SourceName();
+  if (SameFile(name, source)) {
+    a_.err << "Output file " << name << " is the source file " << source << "\n";
+    throw RunStop{kind.exit_code};
+  }
+  for (const std::string& read : a_.source_texts.NamesRead()) {
+    if (SameFile(name, read)) {
+      a_.err << "Output file " << name << " is the include file " << read << "\n";
+      throw RunStop{kind.exit_code};
     }
   }
-  if (!what) return;
-  a_.err << "Output file " << name << " is the " << what << " file " << input_name << "\n";
-  throw RunStop{kind.exit_code};
 }
 
 void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name,
@@ -166,7 +161,10 @@ void OutputFiles::OpenSymbolFile(const std::string& name) {
 }
 
 void OutputFiles::WriteMapRecord() {
-  uint16_t words[5] = {a_.listing.listing_line_number,
+  // The record's fields are 16 bits wide, so a listing line numbered past 65,535 is
+  // given by the low 16 bits of its number. The records follow the listing's order, so
+  // a reader recovers the whole number by counting the times the field went down.
+  uint16_t words[5] = {static_cast<uint16_t>(a_.listing.listing_line_number),
                        static_cast<uint16_t>(a_.encoder.location_counter - 1), 0, 0, 0};
   char bytes[10];
   for (int i = 0; i < 5; ++i) {

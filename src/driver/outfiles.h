@@ -87,7 +87,7 @@ class OutputFiles {
   // The outputs that the run writes with the settings in force, in the order in which
   // they are opened.
   std::vector<Output> Planned();
-  // Stops the run when name is the source or a file that INCLUDE read.
+  // Stops the run when name is the source or another file read (by INCLUDE).
   void CheckNotAnInput(const std::string& name, const OutputKind& kind);
   // Opens file under name, or stops the run: late for the .ref and .sym files.
   void OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name, bool late);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/srcfile.h"
+#include "support/count.h"
 
 namespace vorax {
 
@@ -44,19 +45,16 @@ class SourceStack {
   int ReadSourceLine(char* dst, int size);
 
   SourceFile* current() const { return current_; }
-  // Every file that INCLUDE opened in the run so far, by the name it was opened by
-  // (no output of the run may be one of them).
-  const std::vector<std::string>& files_read() const { return files_read_; }
   // The name of the file being read, as messages give it.
   const std::string& file_name() const { return file_name_; }
 
-  uint16_t file_line = 0;  // pieces read from the current file
+  Count file_line = 0;  // pieces read from the current file
 
  private:
   struct Saved {
     SourceFile* stream;
     std::string name;
-    uint16_t file_line;
+    Count file_line;
   };
 
   Assembly& a_;
@@ -65,7 +63,6 @@ class SourceStack {
   SourceFile* current_ = nullptr;
   std::vector<Saved> saved_;
   std::vector<std::unique_ptr<SourceFile>> included_;  // open include files, innermost last
-  std::vector<std::string> files_read_;                 // whole run
 };
 
 }  // namespace vorax
