@@ -76,10 +76,12 @@ bool OutputFile::Open(const std::string& name) {
   Discard();
   clear();
   name_ = name;
+  in_place_ = false;
   // What an open for writing would refuse is refused here too, although the file
   // itself is only replaced at the end.
   struct stat st;
-  if (::stat(name.c_str(), &st) == 0) {
+  bool exists = ::stat(name.c_str(), &st) == 0;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) {
       errno = EISDIR;
       return false;
@@ -88,20 +90,39 @@ bool OutputFile::Open(const std::string& name) {
   } else if (errno != ENOENT) {
     return false;
   }
-  // A file that is replaced keeps its permissions (and, where the system allows it, its
-  // owner and group), as it would when written over.
+  // A file that is replaced keeps its permissions (and its group, where the system
+  // allows it), as it would when written over.
   unsigned mode = DefaultFileMode();
-  bool replaces_file = ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  bool has_entry = ::lstat(name.c_str(), &st) == 0;
+  bool replaces_file = has_entry && S_ISREG(st.st_mode);
   if (replaces_file) mode = st.st_mode & 0777;
+  // A file (or link) of another user would change its owner when replaced, or could
+  // not be replaced at all in a folder with the sticky bit: unless the run may give it
+  // back its owner, it is written over in place.
+  bool keep_in_place = has_entry && st.st_uid != ::geteuid() && ::geteuid() != 0;
 
   // The temporary: the name with six unique characters added, in the same folder (so
   // that the rename stays within one file system); a long file part is shortened so
   // that the temporary's name stays within the file system's limit.
-  size_t slash = name.rfind('/');
-  size_t file_start = slash == std::string::npos ? 0 : slash + 1;
-  std::string pattern = name.substr(0, file_start) + name.substr(file_start, 200) + ".XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  int fd = -1;
+  std::string pattern;
+  if (!keep_in_place) {
+    size_t slash = name.rfind('/');
+    size_t file_start = slash == std::string::npos ? 0 : slash + 1;
+    pattern = name.substr(0, file_start) + name.substr(file_start, 200) + ".XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  }
+  if (fd < 0) {
+    // No temporary (the folder takes no new file, or the file is another user's),
+    // but the file exists and may be written: it is written over in place, as an
+    // ordinary open would, and so is not protected from a stop of the run.
+    if (!exists) return false;
+    fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    in_place_ = true;
+    buf_.Attach(fd);
+    return true;
+  }
   if (replaces_file && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
     [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
   }
@@ -124,11 +145,12 @@ bool OutputFile::Finish() {
 }
 
 bool OutputFile::Publish() {
-  if (!pending()) return true;
+  if (!pending() && !in_place_) return true;
   if (!Finish()) {
     errno = error();
     return false;
   }
+  if (in_place_) return true;
   if (::rename(temp_.c_str(), name_.c_str()) != 0) return false;
   temp_.clear();
   return true;

@@ -46,7 +46,10 @@ class FdStreamBuf : public std::streambuf {
 
 // An output file: a std::ostream over a temporary file beside `name`. The temporary is
 // created with a unique name (mkstemp) and the permissions that an ordinary open would
-// give the file (0666 less the umask, or the mode of the file it replaces).
+// give the file (0666 less the umask, or the mode of the file it replaces). Where no
+// temporary can take the file's place (a folder that takes no new file, a file of
+// another user), an existing file that may be written is written over in place, as an
+// ordinary open would.
 class OutputFile : public std::ostream {
  public:
   explicit OutputFile(size_t buffer_size = 8192);
@@ -68,11 +71,12 @@ class OutputFile : public std::ostream {
   // Flushes and closes the temporary; false when a write or the close failed (error()).
   bool Finish();
   int error() const { return buf_.error(); }
-  // Renames the finished temporary to the name, replacing the file (or the symbolic
-  // link) of that name; false (errno set) when the rename fails.
+  // Finishes the file and renames the temporary to the name, replacing the file (or
+  // the symbolic link) of that name; false (errno set) when a write or the rename
+  // fails.
   bool Publish();
   // Drops the temporary and, when nothing bears the name, leaves an empty file there
-  // (never replacing what exists).
+  // (never replacing what exists). A file written in place stays as it is.
   void PlaceEmptyIfAbsent();
   // Closes and removes the temporary.
   void Discard();
@@ -81,6 +85,7 @@ class OutputFile : public std::ostream {
   FdStreamBuf buf_;
   std::string name_;
   std::string temp_;
+  bool in_place_ = false;  // writing name itself, not a temporary
 };
 
 // The permission bits (0666 less the process's umask) that a file created by an

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,16 +283,28 @@ TEST(Outputs, StopInTheSecondPassLeavesTheEarlierRunsFiles) {
   EXPECT_EQ(Folder(r.dir), before);
 }
 
-// Runs in a child process (a death test's) whose files cannot grow past limit bytes:
-// a write beyond fails with EFBIG. Ends the process with the run's exit code.
-[[noreturn]] void RunWithFileSizeLimit(const std::vector<std::string>& args, rlim_t limit) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit size_limit = {limit, limit};
-  ::setrlimit(RLIMIT_FSIZE, &size_limit);
+// Makes a run in a child process (a death test's), its standard error on the child's,
+// and ends the process with the run's exit code.
+[[noreturn]] void ExitWithRun(const std::vector<std::string>& args) {
   std::ostringstream out;
   int code = RunAssembler(args, out, std::cerr);
   std::cerr.flush();
   std::_Exit(code);
+}
+
+// The same in a process whose files cannot grow past limit bytes: a write beyond
+// fails with EFBIG.
+[[noreturn]] void RunWithFileSizeLimit(const std::vector<std::string>& args, rlim_t limit) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit size_limit = {limit, limit};
+  ::setrlimit(RLIMIT_FSIZE, &size_limit);
+  ExitWithRun(args);
+}
+
+// The same as the user and group `id` (the process must be root's).
+[[noreturn]] void RunAsUser(const std::vector<std::string>& args, unsigned id) {
+  if (::setgid(id) != 0 || ::setuid(id) != 0) std::_Exit(99);
+  ExitWithRun(args);
 }
 
 // A write that fails (here: the file size limit, as a full disk would) stops the run
@@ -341,6 +355,64 @@ TEST(Outputs, CannotOpenLeavesEarlierFilesAsTheyWere) {
   EXPECT_NE(after["prog.lst"].find("Cross-Reference Listing"), std::string::npos);
   EXPECT_EQ(after["prog.obj"], kCleanObject);
   EXPECT_EQ(after["prog.erl"], "");
+}
+
+// Where no temporary file can take an output's place, an existing output that may be
+// written is written over in place, as before, so that such a run still completes. A
+// folder that takes no new file: made immutable (which binds root too).
+TEST(Outputs, WrittenInPlaceInAFolderThatTakesNoNewFile) {
+  RunResult r;
+  r.dir = MakeTempDir();
+  WriteFile(r.dir + "/prog.asm", kCleanSource);
+  for (const char* ext : {"lst", "obj", "sym", "erl"}) WriteFile(r.dir + "/prog." + ext, "old");
+  struct ImmutableFolder {
+    int fd, flags = 0;
+    bool set = false;
+    explicit ImmutableFolder(const std::string& dir) : fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+      if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return;
+      int immutable = flags | FS_IMMUTABLE_FL;
+      set = ::ioctl(fd, FS_IOC_SETFLAGS, &immutable) == 0;
+    }
+    ~ImmutableFolder() {
+      if (set) ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  {
+    ImmutableFolder folder(r.dir);
+    if (!folder.set) GTEST_SKIP() << "a folder cannot be made immutable here";
+    RunIn(r, {"{dir}/prog"});
+  }
+  EXPECT_EQ(r.exit_code, 30);
+  Entries after = Folder(r.dir);
+  EXPECT_EQ(Names(after), (std::vector<std::string>{"prog.asm", "prog.erl", "prog.lst", "prog.obj", "prog.sym"}));
+  EXPECT_NE(after["prog.lst"].find("Cross-Reference Listing"), std::string::npos);
+  EXPECT_EQ(after["prog.obj"], kCleanObject);
+  EXPECT_EQ(after["prog.erl"], "");  // emptied, and the folder refuses its removal
+}
+
+// Files of another user, in a folder with the sticky bit (where only their owner may
+// replace them): written over in place, so they keep their owner.
+TEST(Outputs, WrittenInPlaceForAnotherUsersFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  constexpr unsigned kNobody = 65534;
+  std::string dir = MakeTempDir();
+  std::string shared = dir + "/shared";
+  fs::create_directory(shared);
+  ::chmod(dir.c_str(), 0755);
+  ::chmod(shared.c_str(), 01777);
+  WriteFile(shared + "/prog.asm", kCleanSource);
+  for (const char* ext : {"lst", "obj", "sym", "erl"}) {
+    WriteFile(shared + "/prog." + ext, "old");
+    ::chmod((shared + "/prog." + ext).c_str(), 0666);
+  }
+  EXPECT_EXIT(RunAsUser({shared + "/prog"}, kNobody), testing::ExitedWithCode(30), "");
+  Entries after = Folder(shared);
+  EXPECT_EQ(Names(after), (std::vector<std::string>{"prog.asm", "prog.erl", "prog.lst", "prog.obj", "prog.sym"}));
+  EXPECT_EQ(after["prog.obj"], kCleanObject);
+  struct stat st;
+  ASSERT_EQ(::stat((shared + "/prog.lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
 }
 
 }  // namespace
