@@ -7,8 +7,8 @@
 // records and the error file. The outputs are written to temporary files and take
 // their names only when the run has come to its summary. A stop of the run (a resource
 // or the command line that fails) throws RunStop, which ends here with its fixed exit
-// code; the temporary files are removed then, and the files of the outputs' names are
-// left as they were.
+// code; the temporary files are removed then, so the files bearing the outputs' names
+// stay as they were (outfiles.h tells what an output that cannot be opened leaves).
 
 #include <algorithm>
 #include <chrono>
@@ -106,7 +106,7 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   Clock::time_point end = Clock::now();
   a.memory.OrgUnitsFree();
   a.source_file.Close();
-  // Every output written out and closed, or the run stops here and leaves none.
+  // Every output written out and closed, or the run stops here and puts none in place.
   a.files.CloseAll();
 
   Count result = PrintSummary(a, std::chrono::duration<double>(end - start).count());
