@@ -34,10 +34,16 @@ bool Diagnostics::SuppressMessage(int number) {
 void Diagnostics::Report(Msg id, bool with_system_error) {
   // The system's error text must be taken before anything below can change errno.
   int system_error = errno;
-  if (!IsMessageEnabled(id)) return;
-  const MessageEntry& entry = kMessageTable[static_cast<unsigned>(id)];
+  auto number = static_cast<unsigned>(id);
+  if (number < 1 || number >= kMessageCount) return;
+  const MessageEntry& entry = kMessageTable[number];
   if (a_.state.pass_number == 0 && entry.severity != kCritical) return;
-  if (static_cast<uint16_t>(entry.severity) < a_.state.error_level) return;
+  ++met_[entry.severity];
+  // Hidden by the user's choice: neither shown nor counted, but known to --status=posix.
+  if (suppressed_[number] || static_cast<uint16_t>(entry.severity) < a_.state.error_level) {
+    ++hidden_[entry.severity];
+    return;
+  }
 
   std::string text = entry.text;
   if (with_system_error) {

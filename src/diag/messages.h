@@ -206,6 +206,10 @@ class Diagnostics {
   void FlushAllMessages();
 
   uint16_t count(Severity severity) const { return counts_[severity]; }
+  // Every message of the severity that got past the pass filter, and those of them that
+  // /W n, /W-n or a LIST W= or E= hid (neither shown nor counted above). Never wrap.
+  uint64_t met(Severity severity) const { return met_[severity]; }
+  uint64_t hidden(Severity severity) const { return hidden_[severity]; }
   size_t pending() const { return queue_.size(); }
 
  private:
@@ -221,6 +225,8 @@ class Diagnostics {
 
   Assembly& a_;
   std::array<uint16_t, 4> counts_{};
+  std::array<uint64_t, 4> met_{};
+  std::array<uint64_t, 4> hidden_{};
   std::array<bool, kMessageCount> suppressed_{};
   // Grows beyond the original 20 entries; the order of the lines is kept.
   std::vector<Pending> queue_;

@@ -65,9 +65,12 @@ void OutputFiles::OpenOutputFiles() {
   OpenOrStop(a_, listing, NameFor("lst"), "Can't open listing file\n", 4);
   if (a_.state.output_format == tok::INHX8S) {
     OpenOrStop(a_, object, NameFor("obh"), "Can't open high byte object file\n", 5);
+    object_names.push_back(NameFor("obh"));
     OpenOrStop(a_, object_low, NameFor("obl"), "Can't open low byte object file\n", 5);
+    object_names.push_back(NameFor("obl"));
   } else {
     OpenOrStop(a_, object, NameFor("obj"), "Can't open object file\n", 5);
+    object_names.push_back(NameFor("obj"));
   }
   if (a_.state.write_map_file) OpenOrStop(a_, map, NameFor("map"), "Can't open map file\n", 6);
   OpenOrStop(a_, error_file, NameFor("erl"), "Can't Open erl file \n", 6);

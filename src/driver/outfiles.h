@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorax {
 
@@ -47,6 +48,8 @@ class OutputFiles {
   std::ofstream object_low;  // inhx8s only
   std::ofstream map;
   std::ofstream error_file;
+  // The object files that OpenOutputFiles opened (.obj, or .obh and .obl).
+  std::vector<std::string> object_names;
 
  private:
   Assembly& a_;

@@ -6,6 +6,10 @@
 // opens the output files, fills the memory image and writes the listing, the object
 // records and the error file. A stop of the run (a resource or the command line that
 // fails) throws RunStop, which ends here with its fixed exit code.
+//
+// The long options change only the ends of a run: the exit status (--status), which
+// object files are kept (PublishObjectFiles) and whether the banner and the summary
+// show (--quiet).
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +18,7 @@
 
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
+#include "driver/heldstream.h"
 #include "support/ascii.h"
 #include "support/format.h"
 #include "support/runstop.h"
@@ -27,6 +32,40 @@ constexpr const char* kBannerTitle = "tzk1X/tzkXX Cross-Assembler";
 constexpr const char* kNotice = "Copyright (c) VORAX developers";
 
 using Clock = std::chrono::steady_clock;
+
+std::string Banner() {
+  return Format("%s V%0.2f%s \n%s\n", kBannerTitle, kVersion, " Released", kNotice);
+}
+
+// The classic result: 30 plus the Warning, Fatal and Critical messages counted.
+int ClassicResult(const Assembly& a) {
+  return a.diag.count(kWarning) + a.diag.count(kFatal) + a.diag.count(kCritical) + 30;
+}
+
+uint64_t Shown(const Assembly& a, Severity s) { return a.diag.met(s) - a.diag.hidden(s); }
+
+// The run failed by the rules of --status=posix: it met a Fatal or Critical message,
+// shown or hidden (a hidden error still makes wrong code, such as CALL 0 for an
+// undefined label), or, with --warnings-as-errors, a Warning that was shown. A Warning
+// that /W or /W-n hid was hidden by the user's choice, as with -Werror and -Wno-... of
+// the C compilers, and does not fail the run.
+bool RunFailed(const Assembly& a) {
+  if (a.diag.met(kFatal) + a.diag.met(kCritical) != 0) return true;
+  return a.state.reporting.warnings_as_errors && Shown(a, kWarning) != 0;
+}
+
+// Whether the object files of the run are kept: always in the classic mode; with
+// --status=posix only when the run neither stopped nor failed. The listing and the
+// error file are kept either way: they explain the failure.
+bool PublishObjectFiles(const Assembly& a, bool stopped) {
+  if (!a.state.reporting.posix_status) return true;
+  return !stopped && !RunFailed(a);
+}
+
+// Removes the object files that the second pass opened; they are closed already.
+void WithdrawObjectFiles(Assembly& a) {
+  for (const std::string& name : a.files.object_names) std::remove(name.c_str());
+}
 
 }  // namespace
 
@@ -46,14 +85,17 @@ int PrintSummary(Assembly& a, double seconds) {
     int c = a.diag.count(s);
     if (c != 0) err << Format(kLines[s], c, c >= 2 ? "s" : "");
   }
-  return a.diag.count(kWarning) + a.diag.count(kFatal) + a.diag.count(kCritical) + 30;
+  return ClassicResult(a);
 }
 
 namespace {
 
-int Run(Assembly& a, const std::vector<std::string>& args) {
+// console is the buffer of a.err, holding what is written until the banner's fate is
+// known.
+int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& console) {
   Clock::time_point start = Clock::now();
-  a.err << Format("%s V%0.2f%s \n%s\n", kBannerTitle, kVersion, " Released", kNotice);
+  const std::string banner = Banner();
+  a.err << banner;
 
   a.state.SetDefaults();
   a.symbols.InitSymbolTable();
@@ -62,6 +104,9 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   a.state.pass_number = 0;
   std::string argument = ParseCommandLine(a, args);
   a.state.pass_number = -1;
+  const Reporting& reporting = a.state.reporting;
+  // --quiet holds the console's text to the end, where a clean run drops its banner.
+  if (!reporting.quiet) console.Release();
 
   std::optional<InputName> input = SplitInputName(argument);
   if (!input) {
@@ -103,9 +148,24 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   a.memory.OrgUnitsFree();
   a.source_file.Close();
   a.files.CloseAll();
+  if (!PublishObjectFiles(a, false)) WithdrawObjectFiles(a);
 
-  int result = PrintSummary(a, std::chrono::duration<double>(end - start).count());
+  int result = ClassicResult(a);
+  bool failed = reporting.posix_status && RunFailed(a);
+  bool clean = Shown(a, kWarning) + Shown(a, kFatal) + Shown(a, kCritical) == 0 && !failed;
+  if (reporting.quiet && clean) {
+    console.Release(banner.size());
+  } else {
+    console.Release();
+    PrintSummary(a, std::chrono::duration<double>(end - start).count());
+    uint64_t hidden = a.diag.hidden(kFatal) + a.diag.hidden(kCritical);
+    if (reporting.posix_status && hidden != 0) {
+      a.err << Format("%llu hidden %s the run\n", static_cast<unsigned long long>(hidden),
+                      hidden < 2 ? "error fails" : "errors fail");
+    }
+  }
   if (result <= 30) std::remove(a.files.NameFor("erl").c_str());
+  if (reporting.posix_status) return failed ? 1 : 0;
   // The caller sees only 8 bits of the status: a result above 255 must not read as
   // success, so it is capped.
   return result > 255 ? 255 : result;
@@ -163,10 +223,19 @@ Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)
       macros(*this) {}
 
 int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Assembly a(out, err);
+  HoldingBuffer console(err);
+  console.Hold();
+  std::ostream console_stream(&console);
+  Assembly a(out, console_stream);
   try {
-    return Run(a, args);
+    return Run(a, args, console);
   } catch (const RunStop& stop) {
+    // --help and --version show nothing but their text.
+    console.Release(a.state.reporting.information_only ? Banner().size() : 0);
+    if (!PublishObjectFiles(a, true)) {
+      a.files.CloseAll();
+      WithdrawObjectFiles(a);
+    }
     a.out.flush();
     a.err.flush();
     return stop.exit_code;
