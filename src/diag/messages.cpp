@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "driver/assembly.h"
 #include "support/format.h"
@@ -54,25 +55,55 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
   uint16_t c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
   uint16_t key = static_cast<uint16_t>(a_.listing.source_line_count + 1);
-  queue_.push_back({key, Format("%s: [%s %d] : line %d : %s\n", name, name, c,
-                                a_.listing.listing_line_number + 1, text.c_str())});
+  std::string gnu;
+  if (a_.state.reporting.gnu_diagnostics) gnu = GnuLines(id, entry.severity, text);
+  queue_.push_back({key,
+                    Format("%s: [%s %d] : line %d : %s\n", name, name, c,
+                           a_.listing.listing_line_number + 1, text.c_str()),
+                    std::move(gnu)});
   if (entry.severity == kCritical) FlushMessages(key);
+}
+
+std::string Diagnostics::GnuLines(Msg id, Severity severity, const std::string& text) const {
+  static constexpr const char* kGnuNames[] = {"note", "warning", "error", "error"};
+  SourcePosition at = a_.sources.Position();
+  std::string place = at.path + ":" + std::to_string(at.line) + ": ";
+  std::string_view bare = text;
+  if (bare.ends_with('\n')) bare.remove_suffix(1);
+  std::string lines = place + kGnuNames[severity] + ": " + std::string(bare) + " [" +
+                      std::to_string(static_cast<unsigned>(id)) + "]\n";
+  // The line read is the call's line; each expansion that leads to it gets its note.
+  for (const std::string& macro : a_.macros.ExpansionNames()) {
+    lines += place + "note: in expansion of macro '" + macro + "'\n";
+  }
+  return lines;
+}
+
+void Diagnostics::WriteOut(const Pending& p, const std::string& prefix) {
+  bool listing_is_file = a_.ListingIsFile();
+  if (!a_.state.reporting.gnu_diagnostics) {
+    *a_.listing_stream << prefix << p.line;
+    if (listing_is_file) a_.err << p.line;
+    return;
+  }
+  // The console shows the gnu lines, on the standard error stream; a listing that is
+  // still the console (before the second pass opens the listing file) gets nothing.
+  if (listing_is_file) *a_.listing_stream << prefix << p.line;
+  a_.err << p.gnu;
 }
 
 int Diagnostics::FlushMessages(uint16_t key) {
   int written = 0;
-  std::ostream& listing = *a_.listing_stream;
-  bool to_console = a_.ListingIsFile();
   for (auto it = queue_.begin(); it != queue_.end();) {
     if (it->key > key) {
       ++it;
       continue;
     }
+    std::string prefix;
     if (a_.state.output_format == tok::ICE) {
-      listing << Format("%-4.4d: ", a_.listing.NextLineNumber());
+      prefix = Format("%-4.4d: ", a_.listing.NextLineNumber());
     }
-    listing << it->line;
-    if (to_console) a_.err << it->line;
+    WriteOut(*it, prefix);
     WriteToErrorFile(it->line);
     it = queue_.erase(it);
     ++written;
@@ -81,11 +112,8 @@ int Diagnostics::FlushMessages(uint16_t key) {
 }
 
 void Diagnostics::FlushAllMessages() {
-  std::ostream& listing = *a_.listing_stream;
-  bool to_console = a_.ListingIsFile();
   for (const Pending& p : queue_) {
-    listing << p.line;
-    if (to_console) a_.err << p.line;
+    WriteOut(p, "");
     WriteToErrorFile(p.line);
   }
 }

@@ -216,9 +216,15 @@ class Diagnostics {
   struct Pending {
     uint16_t key;
     std::string line;
+    std::string gnu;  // with --diagnostics=gnu: the console's lines instead of line
   };
 
   void Report(Msg id, bool with_system_error);
+  // The lines FILE:LINE: severity: text [n] and, per active macro expansion, a note
+  // naming the macro; text without a line end.
+  std::string GnuLines(Msg id, Severity severity, const std::string& text) const;
+  // Writes one queued entry to the listing (after prefix) and to the console.
+  void WriteOut(const Pending& p, const std::string& prefix);
   // The line, after the name of the current file and its line count, in the error file
   // when it is open.
   void WriteToErrorFile(const std::string& line);

@@ -25,6 +25,8 @@ const char* const kUsageText =
     "                             or 1 when a Fatal or Critical message was met (also\n"
     "                             one hidden by /W), and then no object file is kept\n"
     "  --warnings-as-errors       with --status=posix, a shown Warning fails the run\n"
+    "  --diagnostics=classic|gnu  console message lines as FILE:LINE: severity: text [n]\n"
+    "                             with gnu; classic by default\n"
     "  --quiet                    no banner and no summary when the run is clean\n"
     "\n"
     "Classic options (a letter after \"/\" or \"-\", in either case):\n"
@@ -85,7 +87,7 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
     return;
   }
 
-  if (name != "status") Refuse(a, "Unknown option: -\n");
+  if (name != "status" && name != "diagnostics") Refuse(a, "Unknown option: -\n");
   std::string value;
   if (equals != std::string::npos) {
     value = arg.substr(equals + 1);
@@ -94,7 +96,11 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
   } else {
     Refuse(a, "Missing value for --" + name + "\n");
   }
-  r.posix_status = Choose(a, name, value, "classic", "posix");
+  if (name == "status") {
+    r.posix_status = Choose(a, name, value, "classic", "posix");
+  } else {
+    r.gnu_diagnostics = Choose(a, name, value, "classic", "gnu");
+  }
 }
 
 }  // namespace vorax

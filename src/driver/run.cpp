@@ -7,9 +7,9 @@
 // records and the error file. A stop of the run (a resource or the command line that
 // fails) throws RunStop, which ends here with its fixed exit code.
 //
-// The long options change only the ends of a run: the exit status (--status), which
-// object files are kept (PublishObjectFiles) and whether the banner and the summary
-// show (--quiet).
+// The long options change how a run reports and ends: the exit status (--status), which
+// object files are kept (PublishObjectFiles), whether the banner and the summary show
+// (--quiet), and how the console shows messages (--diagnostics, in diag/messages.cpp).
 
 #include <algorithm>
 #include <chrono>
@@ -114,10 +114,12 @@ int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& consol
     throw RunStop{3};
   }
   a.files.input = *input;
-  if (!a.source_file.Open(BuildFileName(input->dir, input->base, input->ext, "asm"))) {
+  std::string path = BuildFileName(input->dir, input->base, input->ext, "asm");
+  if (!a.source_file.Open(path)) {
     a.err << "Can't open input file\n";
     throw RunStop{2};
   }
+  a.sources.SetMainFilePath(path);
   std::string display = input->base;
   UppercaseAscii(display);
   display += '.';

@@ -19,6 +19,7 @@ enum : uint8_t {
 struct Reporting {
   bool posix_status = false;        // --status=posix: exit status 0 or 1, not 30 + n
   bool warnings_as_errors = false;  // with posix_status, a shown Warning fails the run too
+  bool gnu_diagnostics = false;     // --diagnostics=gnu: console lines FILE:LINE: severity: ...
   bool quiet = false;               // --quiet: no banner and no summary when the run is clean
   bool information_only = false;    // --help or --version: that text on stdout and nothing else
 };

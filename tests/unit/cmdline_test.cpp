@@ -54,6 +54,7 @@ TEST(CommandLine, FailuresPrintTheirTextAndExitCode) {
       {{"--Help", "prog"}, "Unknown option: -\n", 9},
       {{"--hel", "prog"}, "Unknown option: -\n", 9},
       {{"--status=unix", "prog"}, "Unknown value for --status: unix\n", 9},
+      {{"--diagnostics", "msvc", "prog"}, "Unknown value for --diagnostics: msvc\n", 9},
       {{"prog", "--status"}, "Missing value for --status\n", 9},
       {{"--quiet=yes", "prog"}, "Option --quiet takes no value\n", 9},
       {{"--status=posix", "/P", "tzk50", "prog"}, "Unknown processor: tzk50\n", 3},

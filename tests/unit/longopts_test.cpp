@@ -1,5 +1,6 @@
 // The long options: --help and --version, the exit status and the object files of
 // --status=posix and --warnings-as-errors, and what --quiet leaves on the console.
+// The gnu message lines are checked end to end (tests/e2e/cases/options).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(LongOptions, HelpAndVersionPrintOnlyTheirTextToStdout) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.out.starts_with("Usage: vorax [options] program[.asm]\n")) << r.out;
     for (const char* listed : {"--help", "--version", "--status=classic|posix", "--warnings-as-errors",
-"--quiet", "/F", "/P", "/R", "/W",
+                               "--diagnostics=classic|gnu", "--quiet", "/F", "/P", "/R", "/W",
                                "/W-n", "/T", "/I", "/D", "/H, /?"}) {
       EXPECT_NE(r.out.find(std::string("  ") + listed + " "), std::string::npos) << listed;
     }
@@ -138,11 +139,14 @@ TEST(LongOptions, QuietCleanRunShowsOnlyItsOtherLines) {
       {kClean, {"--quiet", "--status=posix"}, 0, ""},
       {kFatal, {"--quiet", "/W", "3"}, 30, ""},
       {" NOP\n", {"--quiet"}, 30, "Missing END statement\n"},
+      {" INCF 10\n END\n", {"--quiet", "/W", "0", "--diagnostics=gnu"}, 30, "{dir}/prog.asm:1: note: Assuming Destination of 1 [8]\n"},
   };
   for (const Case& c : cases) {
     RunResult r = Assemble(c.source, c.options);
+    std::string err = c.err;
+    if (size_t at = err.find("{dir}"); at != std::string::npos) err.replace(at, 5, r.dir);
     EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, err);
   }
 }
 
