@@ -1,8 +1,16 @@
 #!/bin/sh
-# Installs what building and testing vorax needs and is missing on a Debian machine.
+# Installs what vorax needs and is missing on a Debian machine.
+#   sh tools/setup.sh          everything: building, the tests, the man page
+#   sh tools/setup.sh build    only what building the vorax binary needs
 set -e
+build="byacc re2c cmake ninja-build g++"
+case "${1:-all}" in
+  build) packages=$build ;;
+  all) packages="$build libgtest-dev python3 go-md2man man-db make" ;;
+  *) echo "usage: sh tools/setup.sh [build]" >&2; exit 2 ;;
+esac
 need=""
-for pkg in byacc re2c cmake ninja-build g++ libgtest-dev python3; do
+for pkg in $packages; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

@@ -39,7 +39,6 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
   if (number < 1 || number >= kMessageCount) return;
   const MessageEntry& entry = kMessageTable[number];
   if (a_.state.pass_number == 0 && entry.severity != kCritical) return;
-  ++met_[entry.severity];
   // Hidden by the user's choice: neither shown nor counted, but known to --status=posix.
   if (suppressed_[number] || static_cast<uint16_t>(entry.severity) < a_.state.error_level) {
     ++hidden_[entry.severity];
@@ -52,13 +51,13 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
     text += std::strerror(system_error);
     text += '\n';
   }
-  uint16_t c = ++counts_[entry.severity];
+  Count c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
-  uint16_t key = static_cast<uint16_t>(a_.listing.source_line_count + 1);
+  Count key = a_.listing.source_line_count + 1;
   std::string gnu;
   if (a_.state.reporting.gnu_diagnostics) gnu = GnuLines(id, entry.severity, text);
   queue_.push_back({key,
-                    Format("%s: [%s %d] : line %d : %s\n", name, name, c,
+                    Format("%s: [%s %lld] : line %lld : %s\n", name, name, c,
                            a_.listing.listing_line_number + 1, text.c_str()),
                     std::move(gnu)});
   if (entry.severity == kCritical) FlushMessages(key);
@@ -92,22 +91,26 @@ void Diagnostics::WriteOut(const Pending& p, const std::string& prefix) {
   a_.err << p.gnu;
 }
 
-int Diagnostics::FlushMessages(uint16_t key) {
+int Diagnostics::FlushMessages(Count key) {
   int written = 0;
-  for (auto it = queue_.begin(); it != queue_.end();) {
-    if (it->key > key) {
-      ++it;
+  // One pass: the lines written leave the queue and the others close up behind them in
+  // their order, so a flush of many lines at once (after LIST L=0) takes linear time.
+  size_t kept = 0;
+  for (Pending& p : queue_) {
+    if (p.key > key) {
+      if (&queue_[kept] != &p) queue_[kept] = std::move(p);
+      ++kept;
       continue;
     }
     std::string prefix;
     if (a_.state.output_format == tok::ICE) {
-      prefix = Format("%-4.4d: ", a_.listing.NextLineNumber());
+      prefix = Format("%-4.4lld: ", a_.listing.NextLineNumber());
     }
-    WriteOut(*it, prefix);
-    WriteToErrorFile(it->line);
-    it = queue_.erase(it);
+    WriteOut(p, prefix);
+    WriteToErrorFile(p.line);
     ++written;
   }
+  queue_.resize(kept);
   return written;
 }
 
@@ -120,7 +123,7 @@ void Diagnostics::FlushAllMessages() {
 
 void Diagnostics::WriteToErrorFile(const std::string& line) {
   if (!a_.files.error_file.is_open()) return;
-  a_.files.error_file << Format("%s(%d,%d);", a_.sources.file_name().c_str(),
+  a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
                                 a_.sources.file_line, 0)
                       << line;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/count.h"
+
 namespace vorax {
 
 class Assembly;
@@ -201,20 +203,19 @@ class Diagnostics {
   // Suppresses message number when it lies in 1..73; false otherwise.
   bool SuppressMessage(int number);
   // Writes every queued line whose key is at most key; returns how many were written.
-  int FlushMessages(uint16_t key);
+  int FlushMessages(Count key);
   // Writes every queued line to the listing, the console and the error file.
   void FlushAllMessages();
 
-  uint16_t count(Severity severity) const { return counts_[severity]; }
-  // Every message of the severity that got past the pass filter, and those of them that
-  // /W n, /W-n or a LIST W= or E= hid (neither shown nor counted above). Never wrap.
-  uint64_t met(Severity severity) const { return met_[severity]; }
-  uint64_t hidden(Severity severity) const { return hidden_[severity]; }
+  Count count(Severity severity) const { return counts_[severity]; }
+  // The messages of the severity that /W n, /W-n or a LIST W= or E= hid: neither shown
+  // nor counted above (those that the pass filter drops are not counted at all).
+  Count hidden(Severity severity) const { return hidden_[severity]; }
   size_t pending() const { return queue_.size(); }
 
  private:
   struct Pending {
-    uint16_t key;
+    Count key;  // source_line_count + 1 at the report
     std::string line;
     std::string gnu;  // with --diagnostics=gnu: the console's lines instead of line
   };
@@ -230,9 +231,8 @@ class Diagnostics {
   void WriteToErrorFile(const std::string& line);
 
   Assembly& a_;
-  std::array<uint16_t, 4> counts_{};
-  std::array<uint64_t, 4> met_{};
-  std::array<uint64_t, 4> hidden_{};
+  std::array<Count, 4> counts_{};  // per severity, for the whole run
+  std::array<Count, 4> hidden_{};  // per severity, for the whole run
   std::array<bool, kMessageCount> suppressed_{};
   // Grows beyond the original 20 entries; the order of the lines is kept.
   std::vector<Pending> queue_;

@@ -38,11 +38,9 @@ std::string Banner() {
 }
 
 // The classic result: 30 plus the Warning, Fatal and Critical messages counted.
-int ClassicResult(const Assembly& a) {
+Count ClassicResult(const Assembly& a) {
   return a.diag.count(kWarning) + a.diag.count(kFatal) + a.diag.count(kCritical) + 30;
 }
-
-uint64_t Shown(const Assembly& a, Severity s) { return a.diag.met(s) - a.diag.hidden(s); }
 
 // The run failed by the rules of --status=posix: it met a Fatal or Critical message,
 // shown or hidden (a hidden error still makes wrong code, such as CALL 0 for an
@@ -50,8 +48,11 @@ uint64_t Shown(const Assembly& a, Severity s) { return a.diag.met(s) - a.diag.hi
 // that /W or /W-n hid was hidden by the user's choice, as with -Werror and -Wno-... of
 // the C compilers, and does not fail the run.
 bool RunFailed(const Assembly& a) {
-  if (a.diag.met(kFatal) + a.diag.met(kCritical) != 0) return true;
-  return a.state.reporting.warnings_as_errors && Shown(a, kWarning) != 0;
+  const Diagnostics& d = a.diag;
+  if (d.count(kFatal) + d.count(kCritical) + d.hidden(kFatal) + d.hidden(kCritical) != 0) {
+    return true;
+  }
+  return a.state.reporting.warnings_as_errors && d.count(kWarning) != 0;
 }
 
 // Whether the object files of the run are kept: always in the classic mode; with
@@ -69,20 +70,20 @@ void WithdrawObjectFiles(Assembly& a) {
 
 }  // namespace
 
-int PrintSummary(Assembly& a, double seconds) {
+Count PrintSummary(Assembly& a, double seconds) {
   std::ostream& err = a.err;
-  err << Format("%d lines compiled in ", a.listing.source_line_count);
+  err << Format("%lld lines compiled in ", a.listing.source_line_count);
   err << Format("%.2f seconds\n", seconds);
-  int errors = a.diag.count(kFatal) + a.diag.count(kCritical);
+  Count errors = a.diag.count(kFatal) + a.diag.count(kCritical);
   if (errors != 0) {
-    err << Format("%d %s found by the parser\n", errors, errors < 2 ? "error" : "errors");
+    err << Format("%lld %s found by the parser\n", errors, errors < 2 ? "error" : "errors");
   } else {
     err << "No errors were found by the assembler\n";
   }
-  static constexpr const char* kLines[] = {"   %d Comment%s\n", "   %d Warning%s\n",
-                                           "   %d Fatal%s\n", "   %d Critical%s\n"};
+  static constexpr const char* kLines[] = {"   %lld Comment%s\n", "   %lld Warning%s\n",
+                                           "   %lld Fatal%s\n", "   %lld Critical%s\n"};
   for (Severity s : {kComment, kWarning, kFatal, kCritical}) {
-    int c = a.diag.count(s);
+    Count c = a.diag.count(s);
     if (c != 0) err << Format(kLines[s], c, c >= 2 ? "s" : "");
   }
   return ClassicResult(a);
@@ -114,8 +115,9 @@ int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& consol
     throw RunStop{3};
   }
   a.files.input = *input;
+  // Read whole now; both passes read these bytes. A directory or a device is refused.
   std::string path = BuildFileName(input->dir, input->base, input->ext, "asm");
-  if (!a.source_file.Open(path)) {
+  if (!a.source_file.Open(a.source_texts, path)) {
     a.err << "Can't open input file\n";
     throw RunStop{2};
   }
@@ -152,25 +154,24 @@ int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& consol
   a.files.CloseAll();
   if (!PublishObjectFiles(a, false)) WithdrawObjectFiles(a);
 
-  int result = ClassicResult(a);
+  Count result = ClassicResult(a);
   bool failed = reporting.posix_status && RunFailed(a);
-  bool clean = Shown(a, kWarning) + Shown(a, kFatal) + Shown(a, kCritical) == 0 && !failed;
+  bool clean = result == 30 && !failed;
   if (reporting.quiet && clean) {
     console.Release(banner.size());
   } else {
     console.Release();
     PrintSummary(a, std::chrono::duration<double>(end - start).count());
-    uint64_t hidden = a.diag.hidden(kFatal) + a.diag.hidden(kCritical);
+    Count hidden = a.diag.hidden(kFatal) + a.diag.hidden(kCritical);
     if (reporting.posix_status && hidden != 0) {
-      a.err << Format("%llu hidden %s the run\n", static_cast<unsigned long long>(hidden),
-                      hidden < 2 ? "error fails" : "errors fail");
+      a.err << Format("%lld hidden %s the run\n", hidden, hidden < 2 ? "error fails" : "errors fail");
     }
   }
   if (result <= 30) std::remove(a.files.NameFor("erl").c_str());
   if (reporting.posix_status) return failed ? 1 : 0;
   // The caller sees only 8 bits of the status: a result above 255 must not read as
   // success, so it is capped.
-  return result > 255 ? 255 : result;
+  return result > 255 ? 255 : static_cast<int>(result);
 }
 
 }  // namespace

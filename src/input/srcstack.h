@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/srcfile.h"
+#include "support/count.h"
 
 namespace vorax {
 
@@ -18,7 +19,7 @@ inline constexpr int MAX_INCLUDE_DEPTH = 8;
 // A place in the source: a file's path as it was opened and a line's number in it.
 struct SourcePosition {
   std::string path;
-  uint32_t line;
+  Count line;
 };
 
 class SourceStack {
@@ -59,15 +60,15 @@ class SourceStack {
   // before the new file's first read, still the line of the file read before.
   SourcePosition Position() const;
 
-  uint16_t file_line = 0;  // pieces read from the current file
+  Count file_line = 0;  // pieces read from the current file
 
  private:
   struct Saved {
     SourceFile* stream;
     std::string name;
-    uint16_t file_line;
+    Count file_line;
     std::string path;
-    uint32_t line;
+    Count line;
     bool mid_line;
   };
 
@@ -76,7 +77,7 @@ class SourceStack {
   std::string file_name_;
   std::string main_file_path_;  // whole run
   std::string path_;            // of the current file, as opened
-  uint32_t line_ = 0;           // lines begun in the current file
+  Count line_ = 0;              // lines begun in the current file
   bool mid_line_ = false;       // the latest piece ended without a line end
   SourceFile* current_ = nullptr;
   std::vector<Saved> saved_;

@@ -215,6 +215,21 @@ TEST(ParserLines, NestingBeyondTheStackStopsTheRun) {
   EXPECT_FALSE(deep.Exists("prog.lst"));
 }
 
+// A stop raised by the scanner while the parser runs (a token longer than the scanner's
+// buffer holds) ends the run at once with exit code 1, in the first pass, writing
+// nothing. Runs are made in-process again and again: the second identical run ends
+// alike, and the sanitizer build checks that the stops leave no memory behind.
+TEST(ParserLines, ScannerStopInsideTheParseEndsTheRun) {
+  for (int run = 0; run < 2; ++run) {
+    RunResult r = Assemble(" NOP\n DATA '" + std::string(300, 'x') + "'\n NOP\n END\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("\npclex input buffer overflowed\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("lines compiled"), std::string::npos);
+    EXPECT_FALSE(r.Exists("prog.obj"));
+    EXPECT_FALSE(r.Exists("prog.lst"));
+  }
+}
+
 // One pass driven directly, with the set-up that a pass makes.
 class OnePass : public AssemblyTest {
  protected:
