@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "driver/assembly.h"
 #include "support/format.h"
@@ -34,10 +35,15 @@ bool Diagnostics::SuppressMessage(int number) {
 void Diagnostics::Report(Msg id, bool with_system_error) {
   // The system's error text must be taken before anything below can change errno.
   int system_error = errno;
-  if (!IsMessageEnabled(id)) return;
-  const MessageEntry& entry = kMessageTable[static_cast<unsigned>(id)];
+  auto number = static_cast<unsigned>(id);
+  if (number < 1 || number >= kMessageCount) return;
+  const MessageEntry& entry = kMessageTable[number];
   if (a_.state.pass_number == 0 && entry.severity != kCritical) return;
-  if (static_cast<uint16_t>(entry.severity) < a_.state.error_level) return;
+  // Hidden by the user's choice: neither shown nor counted, but known to --status=posix.
+  if (suppressed_[number] || static_cast<uint16_t>(entry.severity) < a_.state.error_level) {
+    ++hidden_[entry.severity];
+    return;
+  }
 
   std::string text = entry.text;
   if (with_system_error) {
@@ -48,15 +54,45 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
   Count c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
   Count key = a_.listing.source_line_count + 1;
-  queue_.push_back({key, Format("%s: [%s %lld] : line %lld : %s\n", name, name, c,
-                                a_.listing.listing_line_number + 1, text.c_str())});
+  std::string gnu;
+  if (a_.state.reporting.gnu_diagnostics) gnu = GnuLines(id, entry.severity, text);
+  queue_.push_back({key,
+                    Format("%s: [%s %lld] : line %lld : %s\n", name, name, c,
+                           a_.listing.listing_line_number + 1, text.c_str()),
+                    std::move(gnu)});
   if (entry.severity == kCritical) FlushMessages(key);
+}
+
+std::string Diagnostics::GnuLines(Msg id, Severity severity, const std::string& text) const {
+  static constexpr const char* kGnuNames[] = {"note", "warning", "error", "error"};
+  SourcePosition at = a_.sources.Position();
+  std::string place = at.path + ":" + std::to_string(at.line) + ": ";
+  std::string_view bare = text;
+  if (bare.ends_with('\n')) bare.remove_suffix(1);
+  std::string lines = place + kGnuNames[severity] + ": " + std::string(bare) + " [" +
+                      std::to_string(static_cast<unsigned>(id)) + "]\n";
+  // The line read is the call's line; each expansion that leads to it gets its note.
+  for (const std::string& macro : a_.macros.ExpansionNames()) {
+    lines += place + "note: in expansion of macro '" + macro + "'\n";
+  }
+  return lines;
+}
+
+void Diagnostics::WriteOut(const Pending& p, const std::string& prefix) {
+  bool listing_is_file = a_.ListingIsFile();
+  if (!a_.state.reporting.gnu_diagnostics) {
+    *a_.listing_stream << prefix << p.line;
+    if (listing_is_file) a_.err << p.line;
+    return;
+  }
+  // The console shows the gnu lines, on the standard error stream; a listing that is
+  // still the console (before the second pass opens the listing file) gets nothing.
+  if (listing_is_file) *a_.listing_stream << prefix << p.line;
+  a_.err << p.gnu;
 }
 
 int Diagnostics::FlushMessages(Count key) {
   int written = 0;
-  std::ostream& listing = *a_.listing_stream;
-  bool to_console = a_.ListingIsFile();
   // One pass: the lines written leave the queue and the others close up behind them in
   // their order, so a flush of many lines at once (after LIST L=0) takes linear time.
   size_t kept = 0;
@@ -66,11 +102,11 @@ int Diagnostics::FlushMessages(Count key) {
       ++kept;
       continue;
     }
+    std::string prefix;
     if (a_.state.output_format == tok::ICE) {
-      listing << Format("%-4.4lld: ", a_.listing.NextLineNumber());
+      prefix = Format("%-4.4lld: ", a_.listing.NextLineNumber());
     }
-    listing << p.line;
-    if (to_console) a_.err << p.line;
+    WriteOut(p, prefix);
     WriteToErrorFile(p.line);
     ++written;
   }
@@ -79,11 +115,8 @@ int Diagnostics::FlushMessages(Count key) {
 }
 
 void Diagnostics::FlushAllMessages() {
-  std::ostream& listing = *a_.listing_stream;
-  bool to_console = a_.ListingIsFile();
   for (const Pending& p : queue_) {
-    listing << p.line;
-    if (to_console) a_.err << p.line;
+    WriteOut(p, "");
     WriteToErrorFile(p.line);
   }
 }

@@ -208,21 +208,31 @@ class Diagnostics {
   void FlushAllMessages();
 
   Count count(Severity severity) const { return counts_[severity]; }
+  // The messages of the severity that /W n, /W-n or a LIST W= or E= hid: neither shown
+  // nor counted above (those that the pass filter drops are not counted at all).
+  Count hidden(Severity severity) const { return hidden_[severity]; }
   size_t pending() const { return queue_.size(); }
 
  private:
   struct Pending {
     Count key;  // source_line_count + 1 at the report
     std::string line;
+    std::string gnu;  // with --diagnostics=gnu: the console's lines instead of line
   };
 
   void Report(Msg id, bool with_system_error);
+  // The lines FILE:LINE: severity: text [n] and, per active macro expansion, a note
+  // naming the macro; text without a line end.
+  std::string GnuLines(Msg id, Severity severity, const std::string& text) const;
+  // Writes one queued entry to the listing (after prefix) and to the console.
+  void WriteOut(const Pending& p, const std::string& prefix);
   // The line, after the name of the current file and its line count, in the error file
   // when it is open.
   void WriteToErrorFile(const std::string& line);
 
   Assembly& a_;
   std::array<Count, 4> counts_{};  // per severity, for the whole run
+  std::array<Count, 4> hidden_{};  // per severity, for the whole run
   std::array<bool, kMessageCount> suppressed_{};
   // Grows beyond the original 20 entries; the order of the lines is kept.
   std::vector<Pending> queue_;

@@ -1,7 +1,8 @@
 // Options are read from left to right and take effect when they are met, so a later
 // /F, /P, /R, /W or /T overrides an earlier one and /R affects only the /D definitions
 // after it. An argument that starts with "/" or "-" is an option, unless it is a path
-// ("/" followed by a further "/" somewhere) or stands after "--".
+// ("/" followed by a further "/" somewhere) or stands after "--". An argument that
+// begins with "--" and goes on is a long option (longopts.cpp).
 
 #include "driver/cmdline.h"
 
@@ -10,6 +11,7 @@
 #include <ostream>
 
 #include "driver/assembly.h"
+#include "driver/longopts.h"
 #include "input/numconv.h"
 #include "isa/models.h"
 #include "support/ascii.h"
@@ -102,6 +104,10 @@ std::string ParseCommandLine(Assembly& a, const std::vector<std::string>& given)
 
     if (!options_ended && arg == "--") {
       options_ended = true;
+      continue;
+    }
+    if (!options_ended && IsLongOption(arg)) {
+      TakeLongOption(a, args, i);
       continue;
     }
     if (options_ended || !IsOption(arg)) {

@@ -127,16 +127,23 @@ void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std
   if (late) {
     // The .ref and .sym files come last: the listing, object, map and error files are
     // complete, and are put in place (the error file kept), as a run that stopped here
-    // has always left them.
+    // has always left them; with --status=posix a stopped run leaves no object file.
     CloseAll();
     a_.err << kind.open_failure;
-    PublishAll(true);
+    PublishAll(true, !a_.state.reporting.posix_status);
   } else {
     // Nothing is written yet. A run that stopped here has always left the outputs
     // opened before this one as empty files; they still appear where no file has
-    // their names, but a file of an earlier run is not emptied.
+    // their names, but a file of an earlier run is not emptied. With --status=posix
+    // no object file appears.
     a_.err << kind.open_failure;
-    for (Output& o : opened_) o.file->PlaceEmptyIfAbsent();
+    for (Output& o : opened_) {
+      if (IsObject(o) && a_.state.reporting.posix_status) {
+        o.file->Discard();
+      } else {
+        o.file->PlaceEmptyIfAbsent();
+      }
+    }
     opened_.clear();
   }
   throw RunStop{kind.exit_code};
@@ -181,9 +188,9 @@ void OutputFiles::CloseAll() {
   for (const Output& o : opened_) CheckNotAnInput(o.file->name(), o.kind);
 }
 
-void OutputFiles::PublishAll(bool keep_error_file) {
+void OutputFiles::PublishAll(bool keep_error_file, bool keep_objects) {
   for (const Output& o : opened_) {
-    if (o.file == &error_file && !keep_error_file) {
+    if ((o.file == &error_file && !keep_error_file) || (IsObject(o) && !keep_objects)) {
       o.file->Discard();
       std::remove(o.file->name().c_str());
     } else if (!o.file->Publish()) {

@@ -67,8 +67,10 @@ class OutputFiles {
   // pass).
   void CloseAll();
   // Puts the closed outputs in place under their names. The error file is put in
-  // place only when keep_error_file is set; otherwise a file of its name is removed.
-  void PublishAll(bool keep_error_file);
+  // place only when keep_error_file is set, the object files (.obj, or .obh and .obl)
+  // only when keep_objects is set; otherwise a file of the name is removed, so that no
+  // earlier run's file passes for this run's.
+  void PublishAll(bool keep_error_file, bool keep_objects);
 
   InputName input;
   OutputFile listing{10240};
@@ -87,6 +89,7 @@ class OutputFiles {
   // The outputs that the run writes with the settings in force, in the order in which
   // they are opened.
   std::vector<Output> Planned();
+  bool IsObject(const Output& o) const { return o.file == &object || o.file == &object_low; }
   // Stops the run when name is the source or another file read (by INCLUDE).
   void CheckNotAnInput(const std::string& name, const OutputKind& kind);
   // Opens file under name, or stops the run: late for the .ref and .sym files.

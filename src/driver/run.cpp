@@ -9,14 +9,18 @@
 // or the command line that fails) throws RunStop, which ends here with its fixed exit
 // code; the temporary files are removed then, so the files bearing the outputs' names
 // stay as they were (outfiles.h tells what an output that cannot be opened leaves).
+//
+// The long options change how a run reports and ends: the exit status (--status), which
+// object files are put in place, whether the banner and the summary show
+// (--quiet), and how the console shows messages (--diagnostics, in diag/messages.cpp).
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
+#include "driver/heldstream.h"
 #include "support/ascii.h"
 #include "support/format.h"
 #include "support/runstop.h"
@@ -30,6 +34,29 @@ constexpr const char* kBannerTitle = "tzk1X/tzkXX Cross-Assembler";
 constexpr const char* kNotice = "Copyright (c) VORAX developers";
 
 using Clock = std::chrono::steady_clock;
+
+std::string Banner() {
+  return Format("%s V%0.2f%s \n%s\n", kBannerTitle, kVersion, " Released", kNotice);
+}
+
+// The classic result: 30 plus the Warning, Fatal and Critical messages counted.
+Count ClassicResult(const Assembly& a) {
+  return a.diag.count(kWarning) + a.diag.count(kFatal) + a.diag.count(kCritical) + 30;
+}
+
+// The run failed by the rules of --status=posix: it met a Fatal or Critical message,
+// shown or hidden (a hidden error still makes wrong code, such as CALL 0 for an
+// undefined label), or, with --warnings-as-errors, a Warning that was shown. A Warning
+// that /W or /W-n hid was hidden by the user's choice, as with -Werror and -Wno-... of
+// the C compilers, and does not fail the run.
+bool RunFailed(const Assembly& a) {
+  const Diagnostics& d = a.diag;
+  if (d.count(kFatal) + d.count(kCritical) + d.hidden(kFatal) + d.hidden(kCritical) != 0) {
+    return true;
+  }
+  return a.state.reporting.warnings_as_errors && d.count(kWarning) != 0;
+}
+
 
 }  // namespace
 
@@ -49,14 +76,17 @@ Count PrintSummary(Assembly& a, double seconds) {
     Count c = a.diag.count(s);
     if (c != 0) err << Format(kLines[s], c, c >= 2 ? "s" : "");
   }
-  return a.diag.count(kWarning) + a.diag.count(kFatal) + a.diag.count(kCritical) + 30;
+  return ClassicResult(a);
 }
 
 namespace {
 
-int Run(Assembly& a, const std::vector<std::string>& args) {
+// console is the buffer of a.err, holding what is written until the banner's fate is
+// known.
+int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& console) {
   Clock::time_point start = Clock::now();
-  a.err << Format("%s V%0.2f%s \n%s\n", kBannerTitle, kVersion, " Released", kNotice);
+  const std::string banner = Banner();
+  a.err << banner;
 
   a.state.SetDefaults();
   a.symbols.InitSymbolTable();
@@ -65,6 +95,9 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   a.state.pass_number = 0;
   std::string argument = ParseCommandLine(a, args);
   a.state.pass_number = -1;
+  const Reporting& reporting = a.state.reporting;
+  // --quiet holds the console's text to the end, where a clean run drops its banner.
+  if (!reporting.quiet) console.Release();
 
   std::optional<InputName> input = SplitInputName(argument);
   if (!input) {
@@ -73,10 +106,12 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   }
   a.files.input = *input;
   // Read whole now; both passes read these bytes. A directory or a device is refused.
-  if (!a.source_file.Open(a.source_texts, BuildFileName(input->dir, input->base, input->ext, "asm"))) {
+  std::string path = BuildFileName(input->dir, input->base, input->ext, "asm");
+  if (!a.source_file.Open(a.source_texts, path)) {
     a.err << "Can't open input file\n";
     throw RunStop{2};
   }
+  a.sources.SetMainFilePath(path);
   std::string display = input->base;
   UppercaseAscii(display);
   display += '.';
@@ -109,10 +144,26 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   // Every output written out and closed, or the run stops here and puts none in place.
   a.files.CloseAll();
 
-  Count result = PrintSummary(a, std::chrono::duration<double>(end - start).count());
+  Count result = ClassicResult(a);
+  bool failed = reporting.posix_status && RunFailed(a);
+  bool clean = result == 30 && !failed;
+  if (reporting.quiet && clean) {
+    console.Release(banner.size());
+  } else {
+    console.Release();
+    PrintSummary(a, std::chrono::duration<double>(end - start).count());
+    Count hidden = a.diag.hidden(kFatal) + a.diag.hidden(kCritical);
+    if (reporting.posix_status && hidden != 0) {
+      a.err << Format("%lld hidden %s the run\n", hidden, hidden < 2 ? "error fails" : "errors fail");
+    }
+  }
   // The outputs take their names now, all together; the error file only when it holds
   // a Warning, Fatal or Critical message (an error file of an earlier run is removed).
-  a.files.PublishAll(result > 30);
+  // A run that fails by the rules of --status=posix puts no object file in place, and
+  // removes one of an earlier run, so that make never takes it for up to date; the
+  // listing and the error file stay, they explain the failure.
+  a.files.PublishAll(result > 30, !failed);
+  if (reporting.posix_status) return failed ? 1 : 0;
   // The caller sees only 8 bits of the status: a result above 255 must not read as
   // success, so it is capped.
   return result > 255 ? 255 : static_cast<int>(result);
@@ -170,10 +221,15 @@ Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)
       macros(*this) {}
 
 int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Assembly a(out, err);
+  HoldingBuffer console(err);
+  console.Hold();
+  std::ostream console_stream(&console);
+  Assembly a(out, console_stream);
   try {
-    return Run(a, args);
+    return Run(a, args, console);
   } catch (const RunStop& stop) {
+    // --help and --version show nothing but their text.
+    console.Release(a.state.reporting.information_only ? Banner().size() : 0);
     a.out.flush();
     a.err.flush();
     return stop.exit_code;

@@ -15,6 +15,15 @@ enum : uint8_t {
   kProcessorGiven = 0x04,
 };
 
+// How the run reports and ends, chosen by the long options; the classic ways by default.
+struct Reporting {
+  bool posix_status = false;        // --status=posix: exit status 0 or 1, not 30 + n
+  bool warnings_as_errors = false;  // with posix_status, a shown Warning fails the run too
+  bool gnu_diagnostics = false;     // --diagnostics=gnu: console lines FILE:LINE: severity: ...
+  bool quiet = false;               // --quiet: no banner and no summary when the run is clean
+  bool information_only = false;    // --help or --version: that text on stdout and nothing else
+};
+
 // Whole-run state: no pass start resets it. The initialisers are the run's defaults.
 struct RunState {
   // Gives every field its default and derives the file flags and the memory size.
@@ -54,6 +63,8 @@ struct RunState {
   // The listing switches LIST L and X.
   bool listing_off = false;
   bool expand_listing = true;
+
+  Reporting reporting;
 
  private:
   struct LineSettings {

@@ -32,12 +32,18 @@ void SourceStack::BeginPass(SourceFile& main) {
   current_ = &main;
   file_name_ = main_file_name_;
   file_line = 0;
+  path_ = main_file_path_;
+  line_ = 0;
+  mid_line_ = false;
 }
 
 bool SourceStack::PushSourceFile(const std::string& name) {
   if (static_cast<int>(saved_.size()) >= MAX_INCLUDE_DEPTH) return false;
-  saved_.push_back({current_, file_name_, file_line});
+  saved_.push_back({current_, file_name_, file_line, path_, line_, mid_line_});
   file_line = 0;
+  path_ = name;
+  line_ = 0;
+  mid_line_ = false;
   std::string upper = name.substr(0, 255);
   UppercaseAscii(upper);
   file_name_ = upper;
@@ -49,6 +55,9 @@ bool SourceStack::PopSourceFile() {
   current_ = saved_.back().stream;
   file_line = saved_.back().file_line;
   file_name_ = saved_.back().name;
+  path_ = saved_.back().path;
+  line_ = saved_.back().line;
+  mid_line_ = saved_.back().mid_line;
   saved_.pop_back();
   return true;
 }
@@ -85,7 +94,22 @@ int SourceStack::ReadSourceLine(char* dst, int size) {
     a_.err << "fgets() in pclex scanner failed\n";
     throw RunStop{1};
   }
+  if (n > 0) {
+    if (!mid_line_) ++line_;
+    mid_line_ = dst[n - 1] != '\n';
+  }
   return n;
+}
+
+SourcePosition SourceStack::Position() const {
+  // Files that INCLUDE switched to but nothing was read from yet (several, when the
+  // INCLUDEs come from a macro expansion) do not hold the line being read.
+  if (line_ == 0) {
+    for (auto s = saved_.rbegin(); s != saved_.rend(); ++s) {
+      if (s->line != 0) return {s->path, s->line};
+    }
+  }
+  return {path_, line_};
 }
 
 }  // namespace vorax

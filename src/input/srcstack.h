@@ -16,12 +16,20 @@ class Assembly;
 
 inline constexpr int MAX_INCLUDE_DEPTH = 8;
 
+// A place in the source: a file's path as it was opened and a line's number in it.
+struct SourcePosition {
+  std::string path;
+  Count line;
+};
+
 class SourceStack {
  public:
   explicit SourceStack(Assembly& a) : a_(a) {}
 
   // The name that messages give the main file (upper-cased), for the whole run.
   void SetMainFileName(std::string name) { main_file_name_ = std::move(name); }
+  // The main file's path as it was opened, for the whole run.
+  void SetMainFilePath(std::string path) { main_file_path_ = std::move(path); }
   // Makes main, rewound, the current stream at the start of a pass, with an empty
   // stack and no piece read: files left open by an END inside an include file are
   // closed, and the main file's name is current again.
@@ -47,6 +55,10 @@ class SourceStack {
   SourceFile* current() const { return current_; }
   // The name of the file being read, as messages give it.
   const std::string& file_name() const { return file_name_; }
+  // The line being read: its file's path and its number in that file, counted in lines
+  // (a long line comes in several pieces). Right after an INCLUDE switched files,
+  // before the new file's first read, still the line of the file read before.
+  SourcePosition Position() const;
 
   Count file_line = 0;  // pieces read from the current file
 
@@ -55,11 +67,18 @@ class SourceStack {
     SourceFile* stream;
     std::string name;
     Count file_line;
+    std::string path;
+    Count line;
+    bool mid_line;
   };
 
   Assembly& a_;
   std::string main_file_name_;  // whole run
   std::string file_name_;
+  std::string main_file_path_;  // whole run
+  std::string path_;            // of the current file, as opened
+  Count line_ = 0;              // lines begun in the current file
+  bool mid_line_ = false;       // the latest piece ended without a line end
   SourceFile* current_ = nullptr;
   std::vector<Saved> saved_;
   std::vector<std::unique_ptr<SourceFile>> included_;  // open include files, innermost last

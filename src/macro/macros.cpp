@@ -317,6 +317,14 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
 
 // --- Expansion -----------------------------------------------------------------------
 
+std::vector<std::string> MacroProcessor::ExpansionNames() const {
+  std::vector<std::string> names;
+  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+    if (level->macro) names.push_back(level->macro->name);
+  }
+  return names;
+}
+
 bool MacroProcessor::PushExpansion() {
   if (levels_.size() >= MAX_EXPANSION_DEPTH) return false;
   ExpansionLevel& level = levels_.emplace_back();

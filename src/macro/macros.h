@@ -101,6 +101,8 @@ class MacroProcessor {
   // Ends the innermost expansion. exitm: the line that ended it (EXITM) is still to be
   // listed.
   void EndExpansion(bool exitm = false);
+  // The names of the macros of the active expansions, innermost first.
+  std::vector<std::string> ExpansionNames() const;
   // The stack operations: false / 0 when the stack is full / empty.
   bool PushExpansion();
   int PopExpansion();

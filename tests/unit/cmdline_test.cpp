@@ -49,6 +49,16 @@ TEST(CommandLine, FailuresPrintTheirTextAndExitCode) {
       {{"/W-74", "prog"}, "Unknown error number\n", 4},
       {{"/D", "NAME", "prog"}, "Bad command line symbol definition, ignored", 7},
       {{"{dir}/missing"}, "Can't open input file\n", 2},
+      // Long options: the unknown ones are refused as ever; a bad value likewise.
+      {{"--foo", "prog"}, "Unknown option: -\n", 9},
+      {{"--Help", "prog"}, "Unknown option: -\n", 9},
+      {{"--hel", "prog"}, "Unknown option: -\n", 9},
+      {{"--status=unix", "prog"}, "Unknown value for --status: unix\n", 9},
+      {{"--diagnostics", "msvc", "prog"}, "Unknown value for --diagnostics: msvc\n", 9},
+      {{"prog", "--status"}, "Missing value for --status\n", 9},
+      {{"--quiet=yes", "prog"}, "Option --quiet takes no value\n", 9},
+      {{"--status=posix", "/P", "tzk50", "prog"}, "Unknown processor: tzk50\n", 3},
+      {{"--", "--help"}, "Can't open input file\n", 2},
       {{""}, "Can't parse input file name\n", 3},
   };
   for (const Failure& f : cases) {
