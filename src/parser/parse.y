@@ -23,7 +23,7 @@
  * the very states that a group of its own gives each of them: where an error is found,
  * which error form takes it and how the line recovers are the same for all of them.
  *
- * The engine is byacc's, with these settings and one addition:
+ * The engine is byacc's, with these settings and two additions:
  *  - the stack holds at most 200 entries; when a push would need more, the parse stops
  *    and ParseSource stops the run ("pcyacc internal stack overflow", exit code 1);
  *  - ParseErrorHook (yyerror) writes nothing: syntax errors show only through the
@@ -36,6 +36,8 @@
  *    ADDWF 0x10 foo reduces the file register and takes the form "ADDWF file_reg
  *    error". The build inserts this test before byacc's error handling (SoleReduction,
  *    below; src/parser/byacc_default_reductions.cmake).
+ *  - The parser's stack is freed however yyparse is left, also by a RunStop that the
+ *    scanner or an action throws (the same build step declares a guard with it).
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules

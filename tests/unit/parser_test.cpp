@@ -215,6 +215,15 @@ TEST(ParserLines, NestingBeyondTheStackStopsTheRun) {
   EXPECT_FALSE(deep.Exists("prog.lst"));
 }
 
+// A stop thrown inside the parse (here the scanner's, at a line longer than its buffer)
+// leaves yyparse without byacc's return paths; the parser's stack is freed all the same,
+// which the leak check of the sanitizer build sees.
+TEST(ParserLines, StopInsideTheParseFreesTheParserStack) {
+  RunResult r = Assemble(" NOP\n" + std::string(300, 'A') + "\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("\npclex input buffer overflowed\n"), std::string::npos);
+}
+
 // One pass driven directly, with the set-up that a pass makes.
 class OnePass : public AssemblyTest {
  protected:
