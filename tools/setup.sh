@@ -2,7 +2,7 @@
 # Installs what building and testing vorax needs and is missing on a Debian machine.
 set -e
 need=""
-for pkg in byacc re2c cmake ninja-build g++ libgtest-dev python3; do
+for pkg in byacc re2c cmake ninja-build g++ libgtest-dev python3 clang libclang-rt-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || need="$need $pkg"
 done
 if [ -n "$need" ]; then
