@@ -30,8 +30,13 @@ mkdir -p "$run/corpus" "$run/artifacts"
 python3 tests/fuzz/make_seeds.py --target "$target" --seeds "$run/seeds" --files "$run/files"
 
 cd "$run/files"
-# Each run writes its source and outputs to a temporary folder: in memory when possible.
-if [ -z "$TMPDIR" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; export TMPDIR; fi
+# Each fuzzer process writes its source and outputs in its own folder under a folder of
+# this run (in memory when possible), removed at the end, also after a crash.
+base=/dev/shm
+if [ ! -d "$base" ] || [ ! -w "$base" ]; then base=${TMPDIR:-/tmp}; fi
+TMPDIR=$(mktemp -d "$base/vorax-fuzz-run.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 echo "fuzz_$target: $seconds seconds, log in $run/fuzz.log"
 status=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
