@@ -1,13 +1,15 @@
 #!/bin/sh
-# Builds vorax and assembles the example program examples/blink.asm.
+# Builds the vorax binary alone (no tests, no man page) into build-example/ and
+# assembles the example program examples/blink.asm.
 set -e
 cd "$(dirname "$0")/.."
-sh tools/setup.sh
-cmake -S . -B build -G Ninja
-cmake --build build
+sh tools/setup.sh build
+cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DVORAX_TESTS=OFF -DVORAX_MANPAGE=OFF
+cmake --build build-example --target vorax
 cd examples
 status=0
-../build/vorax blink || status=$?
+../build-example/vorax blink || status=$?
 # vorax ends a clean run (no Warning, Fatal or Critical message) with status 30.
 if [ "$status" -ne 30 ]; then
   echo "vorax ended with status $status"

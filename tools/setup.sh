@@ -1,8 +1,17 @@
 #!/bin/sh
-# Installs what building and testing vorax needs and is missing on a Debian machine.
+# Installs what vorax needs and is missing on a Debian machine.
+#   sh tools/setup.sh          everything: building, the tests (clang and libFuzzer for
+#                              the fuzz targets), the man page
+#   sh tools/setup.sh build    only what building the vorax binary needs
 set -e
+build="byacc re2c cmake ninja-build g++"
+case "${1:-all}" in
+  build) packages=$build ;;
+  all) packages="$build libgtest-dev python3 go-md2man man-db make clang libclang-rt-dev" ;;
+  *) echo "usage: sh tools/setup.sh [build]" >&2; exit 2 ;;
+esac
 need=""
-for pkg in byacc re2c cmake ninja-build g++ libgtest-dev python3 clang libclang-rt-dev; do
+for pkg in $packages; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

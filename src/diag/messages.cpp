@@ -45,32 +45,36 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
     text += std::strerror(system_error);
     text += '\n';
   }
-  uint16_t c = ++counts_[entry.severity];
+  Count c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
-  uint16_t key = static_cast<uint16_t>(a_.listing.source_line_count + 1);
-  queue_.push_back({key, Format("%s: [%s %d] : line %d : %s\n", name, name, c,
+  Count key = a_.listing.source_line_count + 1;
+  queue_.push_back({key, Format("%s: [%s %lld] : line %lld : %s\n", name, name, c,
                                 a_.listing.listing_line_number + 1, text.c_str())});
   if (entry.severity == kCritical) FlushMessages(key);
 }
 
-int Diagnostics::FlushMessages(uint16_t key) {
+int Diagnostics::FlushMessages(Count key) {
   int written = 0;
   std::ostream& listing = *a_.listing_stream;
   bool to_console = a_.ListingIsFile();
-  for (auto it = queue_.begin(); it != queue_.end();) {
-    if (it->key > key) {
-      ++it;
+  // One pass: the lines written leave the queue and the others close up behind them in
+  // their order, so a flush of many lines at once (after LIST L=0) takes linear time.
+  size_t kept = 0;
+  for (Pending& p : queue_) {
+    if (p.key > key) {
+      if (&queue_[kept] != &p) queue_[kept] = std::move(p);
+      ++kept;
       continue;
     }
     if (a_.state.output_format == tok::ICE) {
-      listing << Format("%-4.4d: ", a_.listing.NextLineNumber());
+      listing << Format("%-4.4lld: ", a_.listing.NextLineNumber());
     }
-    listing << it->line;
-    if (to_console) a_.err << it->line;
-    WriteToErrorFile(it->line);
-    it = queue_.erase(it);
+    listing << p.line;
+    if (to_console) a_.err << p.line;
+    WriteToErrorFile(p.line);
     ++written;
   }
+  queue_.resize(kept);
   return written;
 }
 
@@ -86,7 +90,7 @@ void Diagnostics::FlushAllMessages() {
 
 void Diagnostics::WriteToErrorFile(const std::string& line) {
   if (!a_.files.error_file.is_open()) return;
-  a_.files.error_file << Format("%s(%d,%d);", a_.sources.file_name().c_str(),
+  a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
                                 a_.sources.file_line, 0)
                       << line;
 }

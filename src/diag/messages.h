@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/count.h"
+
 namespace vorax {
 
 class Assembly;
@@ -201,16 +203,16 @@ class Diagnostics {
   // Suppresses message number when it lies in 1..73; false otherwise.
   bool SuppressMessage(int number);
   // Writes every queued line whose key is at most key; returns how many were written.
-  int FlushMessages(uint16_t key);
+  int FlushMessages(Count key);
   // Writes every queued line to the listing, the console and the error file.
   void FlushAllMessages();
 
-  uint16_t count(Severity severity) const { return counts_[severity]; }
+  Count count(Severity severity) const { return counts_[severity]; }
   size_t pending() const { return queue_.size(); }
 
  private:
   struct Pending {
-    uint16_t key;
+    Count key;  // source_line_count + 1 at the report
     std::string line;
   };
 
@@ -220,7 +222,7 @@ class Diagnostics {
   void WriteToErrorFile(const std::string& line);
 
   Assembly& a_;
-  std::array<uint16_t, 4> counts_{};
+  std::array<Count, 4> counts_{};  // per severity, for the whole run
   std::array<bool, kMessageCount> suppressed_{};
   // Grows beyond the original 20 entries; the order of the lines is kept.
   std::vector<Pending> queue_;

@@ -54,7 +54,8 @@ class Assembly {
   OutputFiles files;
   Diagnostics diag;
   SymbolTable symbols;
-  SourceFile source_file;
+  SourceTexts source_texts;  // every source file's bytes, read once
+  SourceFile source_file;    // the main file, read again from its start by each pass
 
   // Per pass: each resets its per-pass part in its own BeginPass. Whole-run parts
   // within them: the macro definitions, the statement words that macros took over.
@@ -75,6 +76,6 @@ int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::o
 
 // Prints the line count, the time taken and the messages by severity; returns 30 plus
 // the number of Warning, Fatal and Critical messages.
-int PrintSummary(Assembly& a, double seconds);
+Count PrintSummary(Assembly& a, double seconds);
 
 }  // namespace vorax

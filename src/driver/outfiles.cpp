@@ -75,7 +75,10 @@ void OutputFiles::OpenOutputFiles() {
 }
 
 void OutputFiles::WriteMapRecord() {
-  uint16_t words[5] = {a_.listing.listing_line_number,
+  // The record's fields are 16 bits wide, so a listing line numbered past 65,535 is
+  // given by the low 16 bits of its number. The records follow the listing's order, so
+  // a reader recovers the whole number by counting the times the field went down.
+  uint16_t words[5] = {static_cast<uint16_t>(a_.listing.listing_line_number),
                        static_cast<uint16_t>(a_.encoder.location_counter - 1), 0, 0, 0};
   char bytes[10];
   for (int i = 0; i < 5; ++i) {

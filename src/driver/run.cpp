@@ -30,20 +30,20 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-int PrintSummary(Assembly& a, double seconds) {
+Count PrintSummary(Assembly& a, double seconds) {
   std::ostream& err = a.err;
-  err << Format("%d lines compiled in ", a.listing.source_line_count);
+  err << Format("%lld lines compiled in ", a.listing.source_line_count);
   err << Format("%.2f seconds\n", seconds);
-  int errors = a.diag.count(kFatal) + a.diag.count(kCritical);
+  Count errors = a.diag.count(kFatal) + a.diag.count(kCritical);
   if (errors != 0) {
-    err << Format("%d %s found by the parser\n", errors, errors < 2 ? "error" : "errors");
+    err << Format("%lld %s found by the parser\n", errors, errors < 2 ? "error" : "errors");
   } else {
     err << "No errors were found by the assembler\n";
   }
-  static constexpr const char* kLines[] = {"   %d Comment%s\n", "   %d Warning%s\n",
-                                           "   %d Fatal%s\n", "   %d Critical%s\n"};
+  static constexpr const char* kLines[] = {"   %lld Comment%s\n", "   %lld Warning%s\n",
+                                           "   %lld Fatal%s\n", "   %lld Critical%s\n"};
   for (Severity s : {kComment, kWarning, kFatal, kCritical}) {
-    int c = a.diag.count(s);
+    Count c = a.diag.count(s);
     if (c != 0) err << Format(kLines[s], c, c >= 2 ? "s" : "");
   }
   return a.diag.count(kWarning) + a.diag.count(kFatal) + a.diag.count(kCritical) + 30;
@@ -69,7 +69,8 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
     throw RunStop{3};
   }
   a.files.input = *input;
-  if (!a.source_file.Open(BuildFileName(input->dir, input->base, input->ext, "asm"))) {
+  // Read whole now; both passes read these bytes. A directory or a device is refused.
+  if (!a.source_file.Open(a.source_texts, BuildFileName(input->dir, input->base, input->ext, "asm"))) {
     a.err << "Can't open input file\n";
     throw RunStop{2};
   }
@@ -104,11 +105,11 @@ int Run(Assembly& a, const std::vector<std::string>& args) {
   a.source_file.Close();
   a.files.CloseAll();
 
-  int result = PrintSummary(a, std::chrono::duration<double>(end - start).count());
+  Count result = PrintSummary(a, std::chrono::duration<double>(end - start).count());
   if (result <= 30) std::remove(a.files.NameFor("erl").c_str());
   // The caller sees only 8 bits of the status: a result above 255 must not read as
   // success, so it is capped.
-  return result > 255 ? 255 : result;
+  return result > 255 ? 255 : static_cast<int>(result);
 }
 
 }  // namespace

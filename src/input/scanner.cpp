@@ -68,6 +68,7 @@ void Scanner::BeginPass() {
   if (a_.state.FirstPass()) option_words_ = false;
   symbols_ = true;
   statement_words_ = true;
+  macro_body_text_ = false;
 }
 
 void Scanner::ResetScanner() {
@@ -451,21 +452,27 @@ int16_t Scanner::ClassifyName() {
 
   if (symbols_) {
     if (SymbolRecord* symbol = a_.symbols.FindSymbol(name, a_.state.case_insensitive)) {
-      uint16_t line_count = a_.listing.source_line_count;
-      uint16_t this_line = static_cast<uint16_t>(line_count + 1);
+      Count line_count = a_.listing.source_line_count;
+      Count this_line = line_count + 1;
       if (a_.state.SecondPass()) {
         a_.symbols.AddSymbolReference(symbol, this_line, a_.encoder.location_counter);
         a_.parse.AddOperandRef(symbol);
       }
-      if (symbol->type == tok::NUMBER && static_cast<uint16_t>(symbol->def_line) != this_line) {
+      if (symbol->type == tok::NUMBER && symbol->def_line != this_line) {
         return Number(static_cast<int16_t>(symbol->value));
       }
       // A macro's value is the line count at its MACRO line: equal on the definition
-      // line itself (a label there), greater on a line before it.
-      if ((symbol->flags & SYM_MACRO) && symbol->value != line_count) {
-        if (symbol->value > line_count) a_.diag.ReportMessage(Msg::kForwardMacroReference);
-        a_.macros.SelectMacro(symbol);
-        return tok::MACRO_NAME;
+      // line itself (a label there), greater on a line before it, where a use is a
+      // forward reference unless the line is the text of a macro body.
+      if (symbol->flags & SYM_MACRO) {
+        Count macro_value = MacroLineCount(*symbol).value_or(symbol->value);
+        if (macro_value != line_count) {
+          if (macro_value > line_count && !macro_body_text_) {
+            a_.diag.ReportMessage(Msg::kForwardMacroReference);
+          }
+          a_.macros.SelectMacro(symbol);
+          return tok::MACRO_NAME;
+        }
       }
     }
   }

@@ -63,6 +63,10 @@ class Scanner {
     option_words_ = false;
     symbols_ = true;
   }
+  // A macro body is being read as text (stored in the first pass, listed in the
+  // second): a macro named there is no use of it yet, so naming one that is defined
+  // later is no forward reference; the call is checked when the body is expanded.
+  void SetMacroBodyText(bool on) { macro_body_text_ = on; }
   bool symbols_on() const { return symbols_; }
   bool statement_words_on() const { return statement_words_; }
   bool option_words_on() const { return option_words_; }
@@ -161,6 +165,7 @@ class Scanner {
   bool symbols_ = false;
   bool statement_words_ = false;
   bool option_words_ = false;
+  bool macro_body_text_ = false;
 
   char match_[kBufferSize + 1] = {};
   size_t match_length_ = 0;

@@ -1,30 +1,80 @@
-// A source file read the way the DOS text mode read it: CR LF is one line end and a
-// byte 0x1A ends the file.
+// The source files of a run: each is read once, whole, into memory when the run first
+// opens it, and every later opening of the same name (the second pass, or a second
+// INCLUDE of the file) reads those bytes again. Both passes thus see the same text, also
+// from a pipe or a FIFO (which can be read only once) or from a file changed during the
+// run.
+//
+// The bytes are handed out the way the DOS text mode read them: CR LF is one line end
+// and a byte 0x1A ends the file.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <map>
 #include <string>
 
 namespace vorax {
 
+// One source file's bytes as read, from its start to its end.
+struct SourceText {
+  std::string bytes;
+  bool read_failed = false;  // the reading ended with an error before the end of the file
+};
+
+// The files read so far in a run, by the name they were opened with.
+class SourceTexts {
+ public:
+  // All the sources of a run together hold at most this many bytes. A program memory
+  // holds at most 16384 words, so real sources are far smaller; a file that would go
+  // beyond it is refused like one that cannot be opened ("File too large").
+  static constexpr size_t kDefaultByteLimit = size_t{256} << 20;
+
+  explicit SourceTexts(size_t byte_limit = kDefaultByteLimit) : byte_limit_(byte_limit) {}
+  SourceTexts(const SourceTexts&) = delete;
+  SourceTexts& operator=(const SourceTexts&) = delete;
+
+  // The text of the file that name names (as written: relative to the current
+  // directory unless it holds a path), read at the first request for that name; later
+  // requests get the same text, or the same failure. nullptr, with errno set to the
+  // reason, when the file cannot be a source: it cannot be opened, it is a directory
+  // (EISDIR) or a device (ENOTSUP: a device such as /dev/zero never ends), or it would
+  // take the sources beyond the byte limit (EFBIG). A pipe or FIFO is read to its end.
+  const SourceText* Load(const std::string& name);
+
+  // Bytes held by the texts read so far.
+  size_t bytes_held() const { return bytes_held_; }
+
+ private:
+  struct Entry {
+    SourceText text;
+    int error = 0;  // the reason it could not be read, or 0
+  };
+  // Reads name whole into text; 0, or the reason it cannot be a source.
+  int Read(const std::string& name, SourceText& text) const;
+
+  std::map<std::string, Entry> entries_;
+  size_t byte_limit_;
+  size_t bytes_held_ = 0;
+};
+
+// Reads one source text, line piece by line piece.
 class SourceFile {
  public:
   SourceFile() = default;
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
-  ~SourceFile() { Close(); }
 
-  // Opens name for reading; false (errno set) when it cannot be opened.
-  bool Open(const std::string& name);
+  // Makes name's text from texts (read now unless the run read it already) the one to
+  // read, from its start; false (errno set) when it cannot be a source.
+  bool Open(SourceTexts& texts, const std::string& name);
   void Close();
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return text_ != nullptr; }
   // Starts reading again from the first byte.
   void Rewind();
 
   // Reads like fgets into dst (room for size characters with the terminator): at most
   // size - 1 characters, up to and including a line end. Returns the number of
   // characters before the first NUL of what was read (0 at the end of the file), or
-  // -1 when the read failed.
+  // -1 at the point where reading the file failed.
   int ReadLine(char* dst, int size);
   // True once a ReadLine found no character left: the end of the file (or a 0x1A).
   // Tells the end of the file from a line piece that begins with a NUL.
@@ -34,7 +84,8 @@ class SourceFile {
   // Next character after the text-mode translation, or EOF.
   int Get();
 
-  std::FILE* file_ = nullptr;
+  const SourceText* text_ = nullptr;
+  size_t position_ = 0;
   bool ended_ = false;  // a 0x1A was met
   bool at_end_ = false;  // the latest ReadLine read nothing
 };

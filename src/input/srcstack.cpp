@@ -7,13 +7,14 @@
 // current again, with its name and the line count where it stopped, so that error lines
 // name the file and line being read.
 //
+// Every file is read once, at its first opening in the run (input/srcfile.h): the
+// second pass reads the bytes the first one read.
+//
 // At most eight files are saved. Each pass starts with an empty stack in the main file
 // (an END inside an included file leaves entries behind, whose files are closed then).
 
 #include "input/srcstack.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <ostream>
 
 #include "driver/assembly.h"
@@ -64,13 +65,11 @@ void SourceStack::Include(const std::string& name) {
     a_.diag.ReportMessage(Msg::kNestingTooDeep);
     return;
   }
+  // The file is read whole at its first INCLUDE in the run; the second pass, and any
+  // further INCLUDE of the same name, read the same bytes again. A directory or a
+  // device counts as a file that cannot be opened, with the reason the system gives.
   auto file = std::make_unique<SourceFile>();
-  // A folder opens for reading here but fails at its first read, which would stop the
-  // run: it counts as a file that cannot be opened, with the reason the system gives.
-  std::error_code ignored;
-  bool folder = std::filesystem::is_directory(name, ignored);
-  if (folder) errno = EISDIR;
-  if (folder || !file->Open(name)) {
+  if (!file->Open(a_.source_texts, name)) {
     a_.diag.ReportSystemError(Msg::kCannotOpenFile);
     if (!PopSourceFile()) a_.diag.ReportMessage(Msg::kNoMoreFiles);
     return;

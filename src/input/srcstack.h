@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/srcfile.h"
+#include "support/count.h"
 
 namespace vorax {
 
@@ -47,13 +48,13 @@ class SourceStack {
   // The name of the file being read, as messages give it.
   const std::string& file_name() const { return file_name_; }
 
-  uint16_t file_line = 0;  // pieces read from the current file
+  Count file_line = 0;  // pieces read from the current file
 
  private:
   struct Saved {
     SourceFile* stream;
     std::string name;
-    uint16_t file_line;
+    Count file_line;
   };
 
   Assembly& a_;

@@ -70,7 +70,7 @@ void Listing::PageHeader() {
     std::string header;
     if (page_number != 1) header += '\f';
     AppendFormat(header, "tzk1x/xx Cross-Assembler V%0.2f%s ", 4.14f, " Released");
-    AppendFormat(header, " %s  Page %d\n", date_text_.c_str(), page_number);
+    AppendFormat(header, " %s  Page %lld\n", date_text_.c_str(), page_number);
     ++page_number;
     if (!title_shown_ && !title_text_.empty()) {
       header += title_text_;
@@ -133,7 +133,7 @@ void Listing::List(bool continuation) {
     PageHeader();
     header_shown_ = true;
   }
-  if (static_cast<int16_t>(lines_on_page_) >= page_length) PageHeader();
+  if (lines_on_page_ >= page_length) PageHeader();
   if (a_.state.listing_off) {
     line_text_.Clear();
     line_start_address_ = enc.location_counter;
@@ -147,7 +147,7 @@ void Listing::List(bool continuation) {
     // One buffer for every line: after the first lines it no longer allocates.
     std::string& out = line_buffer_;
     out.clear();
-    AppendFormat(out, ice ? "%-4.4d: " : "%-4.4d   ", listing_line_number);
+    AppendFormat(out, ice ? "%-4.4lld: " : "%-4.4lld   ", listing_line_number);
     if (line_start_address_ < enc.location_counter && !hide_address_) {
       AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address_);
       if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
@@ -183,7 +183,7 @@ void Listing::List(bool continuation) {
     *a_.listing_stream << out;
   }
 
-  lines_on_page_ = static_cast<uint16_t>(lines_on_page_ + a_.diag.FlushMessages(source_line_count));
+  lines_on_page_ += a_.diag.FlushMessages(source_line_count);
   line_text_.Clear();
   line_start_address_ = enc.location_counter;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "listing/linetext.h"
+#include "support/count.h"
 
 namespace vorax {
 
@@ -42,10 +43,10 @@ class Listing {
   void HideLines(bool hide) { hide_lines_ = hide; }
   // Sets source_line_count back to count (the end of an expansion that the first
   // pass could not make).
-  void RewindLineCount(uint16_t count) { source_line_count = count; }
+  void RewindLineCount(Count count) { source_line_count = count; }
   // Numbers one more line of the listing that is no source line (a message line of
   // the ICE layout) and returns its number.
-  uint16_t NextLineNumber() { return ++listing_line_number; }
+  Count NextLineNumber() { return ++listing_line_number; }
 
   // --- The text of the current line, built by the scanner ---
 
@@ -89,9 +90,9 @@ class Listing {
 
   // Read by others; written only by the operations above. source_line_count counts the
   // lines of this pass (the key of messages and references).
-  uint16_t source_line_count = 0;
-  uint16_t listing_line_number = 0;  // the number of the latest listing line
-  uint16_t page_number = 1;          // the number of the next page header
+  Count source_line_count = 0;
+  Count listing_line_number = 0;  // the number of the latest listing line
+  Count page_number = 1;          // the number of the next page header
   int16_t page_length = 51;
   int16_t source_width = 57;
 
@@ -102,7 +103,7 @@ class Listing {
   Assembly& a_;
   LineText line_text_;
   uint16_t line_start_address_ = 0;
-  uint16_t lines_on_page_ = 0;
+  Count lines_on_page_ = 0;
   bool header_shown_ = false;
   bool title_shown_ = false;
   bool page_eject_ = false;

@@ -85,7 +85,8 @@ void MacroCallStatement(Assembly& a) {
   SymbolRecord* macro = a.macros.current_macro();
   // The scanner has just compared the macro's line with this count: a call before the
   // definition is one that the first pass did not expand.
-  bool uncounted = a.state.SecondPass() && macro && macro->value > a.listing.source_line_count;
+  bool uncounted = a.state.SecondPass() && macro &&
+                   MacroLineCount(*macro).value_or(macro->value) > a.listing.source_line_count;
   size_t before = a.listing.line_text().size();
   int16_t first = a.scanner.NextToken();
   if (first == tok::MACRO) {

@@ -5,10 +5,24 @@
 // CaptureMacroBody reads with the scanner itself up to ENDM. A body line is stored as
 // the scanner rebuilt it in line_text, comment included; LOCAL lines are not stored but
 // name the local labels. Every line of the definition is listed (counted) just as the
-// second pass lists it, where the MACRO statement only passes over the body with
-// SkipToToken. The macro's symbol gets SYM_MACRO and, as its value, the line count at
+// second pass lists it, where the MACRO statement only passes over the body up to
+// ENDM (PassOverBody). The macro's symbol gets SYM_MACRO and, as its value, the line count at
 // the MACRO line: the scanner compares it with the running count to tell the
-// definition line (equal) from a use before the definition (greater, message 72).
+// definition line (equal) from a use before the definition (greater, message 72). The
+// count is kept whole in the definition's record, since a symbol's 16-bit value holds
+// only its low 16 bits (MacroLineCount), so a source longer than 65,535 lines tells
+// them apart as well.
+// While a body is read as text, in either pass, the scanner knows it and reports no
+// message 72 for a macro named there: that name is used only when the body is expanded.
+//
+// Messages of a body. The capture finds messages 7 and 16 (a faulty LOCAL line) and 29
+// (MACRO inside the body) in the first pass, which shows only Critical messages. So it
+// keeps them with the definition, by body line and token within the line, and the
+// second pass, passing over the same body, reports each where it meets that token: on
+// its own line, in the order and with the filtering of any other message. They are
+// taken from the first pass rather than found again because the first pass's reading
+// of the LOCAL line is what defined the local names (a name defined later in the
+// source is a name there, a symbol in the second pass).
 //
 // A macro may be defined again (the parser sees such a line as a call of the macro
 // followed by MACRO). The symbol then points at the newer record. Since the second
@@ -34,6 +48,12 @@
 //
 // A substituted line is handed to the scanner in pieces of at most 127 characters, as
 // a long line of a file is, so nothing of it is lost.
+//
+// Bounds. A call at the depth limit expands to nothing and prints a line, once per
+// outermost call: a macro that calls itself twice meets the limit at every branch of
+// its expansion. Such a macro would still expand 2^98 times, so a pass that hands out
+// more than expansion_line_budget body lines stops the run, like the scanner's own
+// stops, with a line on the standard error stream and exit code 1.
 
 #include "macro/macros.h"
 
@@ -43,6 +63,7 @@
 
 #include "driver/assembly.h"
 #include "support/format.h"
+#include "support/runstop.h"
 
 namespace vorax {
 namespace {
@@ -50,6 +71,18 @@ namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsWordCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '$' || c == '_'; }
+
+// The scanner reads a body as text for the lifetime of this guard.
+class BodyText {
+ public:
+  explicit BodyText(Scanner& scanner) : scanner_(scanner) { scanner_.SetMacroBodyText(true); }
+  ~BodyText() { scanner_.SetMacroBodyText(false); }
+  BodyText(const BodyText&) = delete;
+  BodyText& operator=(const BodyText&) = delete;
+
+ private:
+  Scanner& scanner_;
+};
 
 }  // namespace
 
@@ -73,12 +106,11 @@ void MacroProcessor::BeginPass() {
   current_body_line_ = kNoLine;
   substituted_.clear();
   delivered_ = 0;
+  expanded_lines_ = 0;
+  depth_limit_reported_ = false;
   current_macro_ = nullptr;
   if (a_.state.SecondPass()) {
-    for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
-      it->symbol->value = it->value;
-      it->symbol->macro_record = it->record;
-    }
+    for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) Adopt(*it);
     replayed_.clear();
   }
 }
@@ -87,32 +119,82 @@ void MacroProcessor::BeginPass() {
 
 void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   if (a_.state.SecondPass()) {
-    ReplayDefinition(symbol);
+    const Definition* definition = ReplayDefinition(symbol);
+    // Its messages belong to this body when the first pass made it at this place of
+    // the source (not so when the passes disagree about which definitions they meet).
+    // The place, not the line count, which the listing options can make differ.
+    static const std::vector<BodyMessage> kNone;
+    bool same = definition && definition->file_line == a_.sources.file_line &&
+                definition->file == a_.sources.file_name();
     a_.listing.ListLine();
-    a_.scanner.SkipToToken(tok::ENDM);
+    PassOverBody(same ? definition->messages : kNone);
     parameters.FreeArgList();
     return;
   }
   current_macro_ = symbol;
   symbol->flags |= SYM_MACRO;
-  symbol->value = a_.listing.source_line_count;
   CreateMacro(symbol);
+  symbol->macro_record->line_count = a_.listing.source_line_count;
+  definitions_.push_back(
+      {symbol, symbol->macro_record, a_.sources.file_name(), a_.sources.file_line, {}});
+  Adopt(definitions_.back());
   SetMacroArgDef(parameters);
   parameters.FreeArgList();
-  definitions_.push_back({symbol, symbol->macro_record, symbol->value});
   CaptureMacroBody();
 }
 
-void MacroProcessor::ReplayDefinition(SymbolRecord* symbol) {
+const MacroProcessor::Definition* MacroProcessor::ReplayDefinition(SymbolRecord* symbol) {
   size_t wanted = replayed_[symbol]++;
   for (const Definition& d : definitions_) {
     if (d.symbol != symbol) continue;
     if (wanted-- == 0) {
-      symbol->value = d.value;
-      symbol->macro_record = d.record;
-      return;
+      Adopt(d);
+      return &d;
     }
   }
+  return nullptr;
+}
+
+void MacroProcessor::PassOverBody(const std::vector<BodyMessage>& messages) {
+  BodyText text(a_.scanner);
+  body_line_ = 0;
+  body_token_ = 0;
+  size_t next = 0;
+  for (;;) {
+    int16_t token = NextBodyToken();
+    if (token == tok::ENDM || token == tok::END_OF_INPUT) return;
+    for (; next < messages.size(); ++next) {
+      const BodyMessage& m = messages[next];
+      if (m.line > body_line_ || (m.line == body_line_ && m.token > body_token_)) break;
+      if (m.line == body_line_ && m.token == body_token_) a_.diag.ReportMessage(m.id);
+    }
+    if (token == tok::EOL) {
+      a_.listing.ListLine();
+      EndBodyLine();
+    }
+  }
+}
+
+int16_t MacroProcessor::NextBodyToken() {
+  ++body_token_;
+  return a_.scanner.NextToken();
+}
+
+void MacroProcessor::ReportBodyMessage(Msg id) {
+  a_.diag.ReportMessage(id);
+  if (!definitions_.empty()) definitions_.back().messages.push_back({body_line_, body_token_, id});
+}
+
+void MacroProcessor::Adopt(const Definition& d) {
+  d.symbol->macro_record = d.record;
+  d.symbol->value = static_cast<uint16_t>(d.record->line_count);
+}
+
+std::optional<Count> MacroLineCount(const SymbolRecord& symbol) {
+  const MacroRecord* record = symbol.macro_record;
+  if (!(symbol.flags & SYM_MACRO) || !record) return std::nullopt;
+  if (symbol.value != static_cast<uint16_t>(record->line_count)) return std::nullopt;
+  return record->line_count;
 }
 
 void MacroProcessor::CreateMacro(SymbolRecord* symbol) {
@@ -168,12 +250,14 @@ void MacroProcessor::MacroBody(std::string_view text) {
 }
 
 void MacroProcessor::CaptureMacroBody() {
-  Scanner& scanner = a_.scanner;
   Listing& listing = a_.listing;
   listing.ListLine();  // the MACRO line
   SymbolRecord* defining = current_macro_;
+  BodyText text(a_.scanner);
+  body_line_ = 0;
+  body_token_ = 0;
   for (;;) {
-    int16_t token = scanner.NextToken();
+    int16_t token = NextBodyToken();
     // The scanner makes any macro named in the body current; the body stays with the
     // macro being defined.
     current_macro_ = defining;
@@ -186,10 +270,11 @@ void MacroProcessor::CaptureMacroBody() {
     if (token == tok::LOCAL) {
       if (!CaptureLocalNames(defining)) return;
     } else if (token == tok::MACRO) {
-      a_.diag.ReportMessage(Msg::kNestedMacroDefinition);  // and the line is stored like any other
+      ReportBodyMessage(Msg::kNestedMacroDefinition);  // and the line is stored like any other
     } else if (token == tok::EOL) {
       MacroBody(listing.line_text().view());
       listing.ListLine();
+      EndBodyLine();
     }
   }
   current_macro_ = nullptr;
@@ -201,7 +286,7 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
   int16_t previous = tok::COMMA;
   bool listed = false;
   for (;;) {
-    int16_t token = scanner.NextToken();
+    int16_t token = NextBodyToken();
     current_macro_ = defining;
     if (token == tok::EOL) break;
     if (token == tok::END_OF_INPUT) {
@@ -211,21 +296,22 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
     if (token == tok::IDENT) {
       names.AddText(false, scanner.token_text);
       if (previous != tok::COMMA) {
-        a_.diag.ReportMessage(Msg::kMissingComma);
+        ReportBodyMessage(Msg::kMissingComma);
         // SkipLine lists the line; it must not be counted a second time below, or
-        // this pass would count one line more than the second pass, which lists the
-        // body with SkipToToken.
+        // this pass would count one line more than the second pass, which lists each
+        // body line once at its end.
         scanner.SkipLine();
         listed = true;
         break;
       }
     } else if (token != tok::COMMA) {
-      a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
+      ReportBodyMessage(Msg::kUnrecognizedArgument);
     }
     previous = token;
   }
   SetMacroLocalDef(names);
   if (!listed) a_.listing.ListLine();
+  EndBodyLine();
   return true;
 }
 
@@ -259,8 +345,10 @@ int MacroProcessor::PopExpansion() {
 }
 
 void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
+  if (levels_.empty()) depth_limit_reported_ = false;  // an outermost call
   if (!PushExpansion()) {
-    a_.err << "Macro Processor: Internal error, out of memory\n";
+    if (!depth_limit_reported_) a_.err << "Macro Processor: Internal error, out of memory\n";
+    depth_limit_reported_ = true;
     return;
   }
   SymbolRecord* macro = current_macro_;
@@ -320,7 +408,7 @@ void MacroProcessor::EndExpansion(bool exitm) {
     }
     if (level.restore_count >= 0) {
       // The EXITM line is listed after this and counts once more.
-      a_.listing.RewindLineCount(static_cast<uint16_t>(level.restore_count - (exitm ? 1 : 0)));
+      a_.listing.RewindLineCount(level.restore_count - (exitm ? 1 : 0));
     }
   }
   PopExpansion();
@@ -348,6 +436,11 @@ int MacroProcessor::ReadExpansionLine(char* dst, int size) {
       break;
     }
     EndExpansion();
+  }
+  if (++expanded_lines_ > expansion_line_budget) {
+    a_.err << Format("Macro Processor: more than %u expanded lines in one pass, assembly stopped\n",
+                     static_cast<unsigned>(expansion_line_budget));
+    throw RunStop{1};
   }
   SubstituteParameters(record->body[current_body_line_]);
   delivered_ = 0;

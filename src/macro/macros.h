@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "diag/messages.h"
+#include "support/count.h"
 
 namespace vorax {
 
@@ -17,6 +21,10 @@ class ArgList;
 struct SymbolRecord;
 
 inline constexpr size_t MAX_EXPANSION_DEPTH = 99;
+// The body lines that one pass may expand. Far more than any program that fits a
+// model's memory needs; a macro that calls itself twice would otherwise double its
+// work at each of the 99 levels and never end.
+inline constexpr uint32_t kExpansionLineBudget = 10'000'000;
 
 struct ParamDef {
   std::string name;
@@ -34,7 +42,17 @@ struct MacroRecord {
   std::vector<ParamDef> parameters;  // the parameter declared last comes first
   std::vector<LocalDef> locals;      // the LOCAL name declared last comes first
   std::vector<std::string> body;     // the body lines in source order, line ends included
+  Count line_count = 0;              // source_line_count at the MACRO line
 };
+
+// A macro's value is the line count at the MACRO line of its current definition. The
+// symbol's value is 16 bits wide, so it holds the low 16 bits of that count and the
+// definition's record holds the whole count. Gives the whole count while the symbol's
+// value still holds it; nothing for a symbol that names no macro, or whose value
+// something else has set since (an EQU or SET on its definition line, the label of an
+// ORG, LIST P= for __PROCESSOR__): that value is then the symbol's value as for any
+// symbol.
+std::optional<Count> MacroLineCount(const SymbolRecord& symbol);
 
 class MacroProcessor {
  public:
@@ -71,11 +89,14 @@ class MacroProcessor {
 
   // Begins an expansion of the current macro with the call's arguments (last argument
   // first). An expansion that the first pass could not make (a call before the
-  // definition) leaves source_line_count as it found it, once it has ended.
+  // definition) leaves source_line_count as it found it, once it has ended. A call
+  // beyond the depth limit expands to nothing; the first such call inside an outermost
+  // call prints a line, the others of that call print none.
   void MacroInstantiation(ArgList& args, bool uncounted = false);
   // The next piece (at most size - 1 characters) of the innermost expansion's next
   // substituted line; at the end of a body the expansion ends and the enclosing one,
-  // or else the current file, goes on.
+  // or else the current file, goes on. The line after expansion_line_budget lines of
+  // the pass stops the run (exit code 1).
   int ReadExpansionLine(char* dst, int size);
   // Ends the innermost expansion. exitm: the line that ended it (EXITM) is still to be
   // listed.
@@ -94,6 +115,8 @@ class MacroProcessor {
 
   uint16_t macro_depth = 0;
   uint32_t local_counter = 0;
+  // A setting of the run, not reset per pass (tests lower it).
+  uint32_t expansion_line_budget = kExpansionLineBudget;
 
  private:
   // The record of the macro being defined; without one (no current macro: "<caller>.1",
@@ -109,22 +132,49 @@ class MacroProcessor {
     size_t enclosing_line = kNoLine;  // current_body_line of the level below at the call
     SymbolRecord* macro = nullptr;    // the macro of this level
     MacroRecord* record = nullptr;    // its definition at the call
-    int32_t restore_count = -1;       // source_line_count to return to at the end, or -1
+    Count restore_count = -1;         // source_line_count to return to at the end, or -1
     // The record's bindings as an enclosing expansion of the same macro left them.
     std::vector<Binding> saved_parameters;
     std::vector<std::string> saved_generated;
     bool saved = false;
   };
+  // A message that the first pass met in a body: body line (0 is the line after the
+  // MACRO line) and token within that line (1 is its first) after which it came.
+  struct BodyMessage {
+    uint32_t line;
+    uint32_t token;
+    Msg id;
+  };
   struct Definition {
     SymbolRecord* symbol;
     MacroRecord* record;
-    uint16_t value;
+    // Where the MACRO statement stood: the file and its line (the call's line inside an
+    // expansion), alike in both passes.
+    std::string file;
+    Count file_line;
+    // Messages 7, 16 and 29 of the capture, which the second pass reports again where
+    // it lists their lines: the first pass shows only Critical messages.
+    std::vector<BodyMessage> messages;
   };
 
   // The LOCAL statement inside a captured body; false when the input ended in it.
   bool CaptureLocalNames(SymbolRecord* defining);
-  // Pass 2: the symbol takes the definition that pass 1 made at this MACRO line.
-  void ReplayDefinition(SymbolRecord* symbol);
+  // Pass 2: the symbol takes the definition that pass 1 made at this MACRO line; the
+  // definition, or nullptr when pass 1 made none more for it.
+  const Definition* ReplayDefinition(SymbolRecord* symbol);
+  // The symbol's record and value become those of the definition.
+  static void Adopt(const Definition& d);
+  // Pass 2: lists the body lines up to ENDM, reporting the messages that the capture
+  // met on them.
+  void PassOverBody(const std::vector<BodyMessage>& messages);
+  // The next token of the body being captured or passed over, counted in its line.
+  int16_t NextBodyToken();
+  void EndBodyLine() {
+    ++body_line_;
+    body_token_ = 0;
+  }
+  // Reports a message met while capturing a body and keeps it for the second pass.
+  void ReportBodyMessage(Msg id);
   int DeliverPiece(char* dst, int size);
 
   Assembly& a_;
@@ -140,6 +190,11 @@ class MacroProcessor {
   size_t current_body_line_ = kNoLine;
   std::string substituted_;   // the latest substituted line
   size_t delivered_ = 0;      // how much of it the scanner has read
+  uint32_t expanded_lines_ = 0;          // body lines handed out this pass
+  bool depth_limit_reported_ = false;    // in the current outermost call
+  // The position in the body being captured or passed over.
+  uint32_t body_line_ = 0;
+  uint32_t body_token_ = 0;
 };
 
 }  // namespace vorax

@@ -26,6 +26,10 @@
  * The engine is byacc's, with these settings and two additions:
  *  - the stack holds at most 200 entries; when a push would need more, the parse stops
  *    and ParseSource stops the run ("pcyacc internal stack overflow", exit code 1);
+ *  - a stop thrown while yyparse runs (by the scanner, or by an action's resource)
+ *    unwinds through it: ParserStackGuard, which the build declares in yyparse, frees
+ *    the parser's two stacks then, as byacc's own return paths do (runs are made again
+ *    and again in one process, so a stop must leave nothing behind);
  *  - ParseErrorHook (yyerror) writes nothing: syntax errors show only through the
  *    error rules below, whose actions report numbered messages. It counts them.
  *  - A state whose reductions all use one rule reduces by that rule on any lookahead
@@ -35,9 +39,7 @@
  *    reports the 2 as an extra token (byacc alone would take RETLW's error form), and
  *    ADDWF 0x10 foo reduces the file register and takes the form "ADDWF file_reg
  *    error". The build inserts this test before byacc's error handling (SoleReduction,
- *    below; src/parser/byacc_default_reductions.cmake).
- *  - The parser's stack is freed however yyparse is left, also by a RunStop that the
- *    scanner or an action throws (the same build step declares a guard with it).
+ *    below; src/parser/byacc_edits.cmake).
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules
@@ -76,6 +78,23 @@ using namespace vorax;
 #define YYSTYPE int32_t
 #define YYMAXDEPTH 200
 #define YYINITSTACKSIZE 200
+
+/* Frees byacc's stacks however yyparse is left. The build declares one in yyparse,
+   right after the stack record is emptied (byacc_edits.cmake); free_stack is byacc's
+   yyfreestack, which empties the record, so after byacc's own return path has freed
+   the stacks the guard frees nothing. */
+template <class Stack>
+class ParserStackGuard {
+ public:
+  ParserStackGuard(Stack* stack, void (*free_stack)(Stack*)) : stack_(stack), free_stack_(free_stack) {}
+  ParserStackGuard(const ParserStackGuard&) = delete;
+  ParserStackGuard& operator=(const ParserStackGuard&) = delete;
+  ~ParserStackGuard() { free_stack_(stack_); }
+
+ private:
+  Stack* stack_;
+  void (*free_stack_)(Stack*);
+};
 %}
 
 %pure-parser

@@ -33,11 +33,14 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
   std::ostream& listing = *a.listing_stream;
 
   if (a.state.output_format == tok::ICE) {
-    std::string head = Format("\nCross Reference\n%d\n\nSymbol       Def.        Value\n", a.symbols.SymbolCount());
+    std::string head = Format("\nCross Reference\n%lld\n\nSymbol       Def.        Value\n", a.symbols.SymbolCount());
     listing << head;
     if (ref.is_open()) ref << head << '\n';
     a.symbols.ForEachSymbol([&](SymbolRecord& r) {
-      std::string line = Format("%-12.12s %04d        %08X\n", r.name.c_str(), r.def_line, r.value);
+      // Eight digits hold a macro's whole line count; any other value is 16 bits.
+      Count value = MacroLineCount(r).value_or(r.value);
+      std::string line = Format("%-12.12s %04lld        %08llX\n", r.name.c_str(), r.def_line,
+                                static_cast<unsigned long long>(value));
       listing << line;
       if (ref.is_open()) ref << line;
     });
@@ -48,12 +51,13 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
   listing << "Cross-Reference Listing\n"
           << "LABEL        VALUE        DEFN        REFERENCES\n";
   a.symbols.ForEachSymbol([&](SymbolRecord& r) {
-    std::string line = Format("%-12.12s %-5d        %-5d       ", r.name.c_str(),
-                              static_cast<int16_t>(r.value), r.def_line);
+    // A macro's value is its whole line count; any other value a signed 16-bit number.
+    Count value = MacroLineCount(r).value_or(static_cast<int16_t>(r.value));
+    std::string line = Format("%-12.12s %-5lld        %-5lld       ", r.name.c_str(), value, r.def_line);
     int counter = -1;
     for (const ReferenceRecord& reference : r.references) {
       if (counter % 6 == 5) line += "\n                                      ";
-      AppendFormat(line, "%-5d  ", reference.line);
+      AppendFormat(line, "%-5lld  ", reference.line);
       ++counter;
     }
     line += '\n';
@@ -73,7 +77,9 @@ char SymbolClassLetter(uint16_t flags) {
 namespace {
 
 // The standard layout: a head (marker, name, value, class), the reference addresses
-// run together, a new "+" line once 70 characters of addresses are reached.
+// run together, a new "+" line once 70 characters of addresses are reached. Values are
+// 16-bit numbers in both layouts, as the debugging tools read them: a macro defined
+// past line 65,535 shows the low 16 bits of its line count.
 void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last) {
   char marker = last ? 'F' : '3';
   char letter = SymbolClassLetter(r.flags);

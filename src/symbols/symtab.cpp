@@ -72,7 +72,7 @@ uint16_t SymbolTable::InsertSymbol(std::string_view name, int16_t type, uint16_t
   return kInserted;
 }
 
-void SymbolTable::AddSymbolReference(SymbolRecord* record, uint16_t line, uint16_t address) {
+void SymbolTable::AddSymbolReference(SymbolRecord* record, Count line, uint16_t address) {
   if (!record) return;
   record->references.push_back({line, address});
 }
@@ -107,7 +107,7 @@ SymbolRecord* SymbolTable::DefineLabel(std::string_view name, uint16_t value) {
   if (a_.state.pass_number == 0) {
     if (!r && InsertSymbol(name, tok::IDENT, value) == kInserted) {
       r = FindSymbol(name, a_.state.case_insensitive);
-      r->def_line = static_cast<int16_t>(a_.listing.source_line_count + 1);
+      r->def_line = a_.listing.source_line_count + 1;
       r->flags = SYM_LABEL;
     }
   } else if (r) {
@@ -122,7 +122,7 @@ SymbolRecord* SymbolTable::DefineLabel(std::string_view name, uint16_t value) {
 
 SymbolRecord* SymbolTable::AssignSymbol(std::string_view name, uint16_t value, bool constant) {
   SymbolRecord* r = FindSymbol(name, a_.state.case_insensitive);
-  int16_t def_line = static_cast<int16_t>(a_.listing.source_line_count + 1);
+  Count def_line = a_.listing.source_line_count + 1;
   if (a_.state.pass_number == 0) {
     if (!r) {
       if (InsertSymbol(name, tok::NUMBER, value) != kInserted) return nullptr;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/count.h"
+
 namespace vorax {
 
 class Assembly;
@@ -32,7 +34,7 @@ enum : uint16_t {
 enum : uint16_t { kInserted = 0, kAlreadyDefined = 0x2000 };
 
 struct ReferenceRecord {
-  uint16_t line;     // source_line_count + 1 at the reference
+  Count line;        // source_line_count + 1 at the reference
   uint16_t address;  // location counter at the reference
 };
 
@@ -41,7 +43,7 @@ struct SymbolRecord {
   int16_t type;      // IDENT or NUMBER
   uint16_t value;
   uint16_t flags = 0;
-  int16_t def_line = -1;  // -1: no definition line, never listed
+  Count def_line = -1;  // source_line_count + 1 at the definition; -1: none, never listed
   uint16_t bit_file = 0;
   MacroRecord* macro_record = nullptr;  // owned by the macro processor
   std::vector<ReferenceRecord> references;
@@ -64,8 +66,8 @@ class SymbolTable {
   // Creates a record unless FindSymbol(name, case_insensitive) finds one.
   uint16_t InsertSymbol(std::string_view name, int16_t type, uint16_t value);
   // Appends a reference; does nothing for nullptr.
-  void AddSymbolReference(SymbolRecord* record, uint16_t line, uint16_t address);
-  uint16_t SymbolCount() const { return static_cast<uint16_t>(records_.size()); }
+  void AddSymbolReference(SymbolRecord* record, Count line, uint16_t address);
+  Count SymbolCount() const { return static_cast<Count>(records_.size()); }
   // Orders the records by name (byte by byte, unsigned) for ForEachSymbol.
   void SortSymbols();
   // Visits every record that has a definition line, sorted when SortSymbols has run.

@@ -7,6 +7,8 @@ before the first section are comments. Kinds:
   == args                 next line: the command-line arguments (shell words)
   == file NAME [crlf]     the lines up to the next section are written to NAME
                           (with CR LF line ends when "crlf" is given)
+  == fifo NAME            NAME is made a FIFO, and the lines are written into it once,
+                          while the run goes on, as soon as the run opens it
   == exit N               the exit status the run must end with
   == stderr | == stdout   the whole stream must be exactly these lines
   == lines PATH           these lines must appear in PATH in this order (PATH may be
@@ -19,6 +21,9 @@ before the first section are comments. Kinds:
                           separated by blanks; a group followed by *N stands N times
   == absent P1 P2 ...     paths that must not exist
   == present P1 P2 ...    paths that must exist
+  == heavy                the run takes seconds of processor time even in an optimised
+                          build; --skip-heavy passes over the case (the sanitizer
+                          build's test does, its binary being many times slower)
 
 A section's text lines may use the escapes \\t, \\f, \\r and \\xHH (and \\\\ for a
 backslash); a line that ends with \\c has no line end after it. Streams are
@@ -26,15 +31,22 @@ normalised: the banner's second line becomes <NOTICE>, the time of "N lines comp
 in X.XX seconds" becomes <T>, and in .lst files the date of the page headers becomes
 <DATE>.
 
-Usage: run_cases.py --bin PATH [--cases DIR] [-k SUBSTRING]
+A run that takes longer than TIMEOUT seconds is killed and fails its case.
+
+Usage: run_cases.py --bin PATH [--cases DIR] [-k SUBSTRING] [--skip-heavy]
 """
 import argparse
+import errno
 import os
 import re
 import shlex
 import subprocess
 import sys
 import tempfile
+import threading
+import time
+
+TIMEOUT = 30
 
 TIMING = re.compile(rb"^(\d+ lines compiled in )\d+\.\d\d( seconds)$", re.M)
 DATE = re.compile(rb"(Cross-Assembler V4\.14 Released  ).{24}(  Page \d+)")
@@ -93,22 +105,59 @@ def hexdump_bytes(lines):
     return bytes(out)
 
 
+def feed_fifo(path, data, done):
+    """Writes data into the FIFO at path once a reader has opened it. The open does not
+    block (it fails until there is a reader), so a run that never opens the FIFO leaves
+    no writer behind: the writer gives up when done is set."""
+    while True:
+        try:
+            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            break
+        except OSError as e:
+            if e.errno != errno.ENXIO or done.is_set():
+                return
+            time.sleep(0.005)
+    try:
+        os.set_blocking(fd, True)
+        os.write(fd, data)
+    except OSError:
+        pass  # the reader went away
+    finally:
+        os.close(fd)
+
+
 def run_case(binary, path):
     problems = []
     sections = parse_case(path)
     with tempfile.TemporaryDirectory(prefix="vorax-e2e-") as work:
         args = []
+        writers = []
+        done = threading.Event()
         for kind, words, lines in sections:
             if kind == "args":
                 args = shlex.split(lines[0]) if lines else []
-            elif kind == "file":
+            elif kind in ("file", "fifo"):
                 full = os.path.join(work, words[0])
                 os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "wb") as f:
-                    f.write(encode(lines).replace(b"\n", b"\r\n") if "crlf" in words[1:] else encode(lines))
-        proc = subprocess.run([binary] + args, cwd=work, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=30,
-                              env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
+                data = encode(lines).replace(b"\n", b"\r\n") if "crlf" in words[1:] else encode(lines)
+                if kind == "fifo":
+                    os.mkfifo(full)
+                    writers.append(threading.Thread(target=feed_fifo, args=(full, data, done), daemon=True))
+                else:
+                    with open(full, "wb") as f:
+                        f.write(data)
+        for writer in writers:
+            writer.start()
+        try:
+            proc = subprocess.run([binary] + args, cwd=work, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=TIMEOUT,
+                                  env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
+        except subprocess.TimeoutExpired:
+            return [f"the run did not end within {TIMEOUT} seconds"]
+        finally:
+            done.set()
+            for writer in writers:
+                writer.join()
         streams = {"stderr": normalise(proc.stderr), "stdout": normalise(proc.stdout)}
 
         def content(p):
@@ -170,14 +219,18 @@ def main():
     ap.add_argument("--bin", required=True)
     ap.add_argument("--cases", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases"))
     ap.add_argument("-k", default="")
+    ap.add_argument("--skip-heavy", action="store_true")
     a = ap.parse_args()
     binary = os.path.abspath(a.bin)
-    passed = failed = 0
+    passed = failed = skipped = 0
     for root, _, names in sorted(os.walk(a.cases)):
         for name in sorted(names):
             if not name.endswith(".case") or a.k not in os.path.relpath(os.path.join(root, name), a.cases):
                 continue
             path = os.path.join(root, name)
+            if a.skip_heavy and any(kind == "heavy" for kind, _, _ in parse_case(path)):
+                skipped += 1
+                continue
             problems = run_case(binary, path)
             if problems:
                 failed += 1
@@ -186,7 +239,7 @@ def main():
                     print("   " + p.replace("\n", "\n   "))
             else:
                 passed += 1
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} heavy skipped" if skipped else ""))
     return 0 if failed == 0 and passed > 0 else 1
 
 

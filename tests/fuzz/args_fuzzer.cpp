@@ -6,7 +6,8 @@
 // words follow it. A word of the fuzzer that is not an option or its value is a second
 // input name, which stops the run before any file is opened, and words that could name
 // a path (a "/" after the first character, or a backslash) are dropped, so the outputs
-// of every run are named after the source file in the work folder.
+// of every run are named after the source file, and a file that an option could name
+// would be in the harness's folder, where the runs are made.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,9 +6,10 @@ the examples (examples/*.asm) and some sources of the differential check's gener
 (tools/diffcheck/gen.py, valid and faulty ones). For fuzz_args each seed is the case's
 arguments without its input name, a NUL, then the source.
 
-The other files of the cases (the files they INCLUDE, named relative to the folder the
-assembler runs in) are written under --files, the folder tests/fuzz/run.sh runs the
-fuzzer in, so that INCLUDE lines of the seeds find them.
+The other files of the cases and the examples' include files (the files they INCLUDE,
+named relative to the folder the assembler runs in) are written under --files; the
+harness copies that folder into the one it runs in (VORAX_FUZZ_FILES, set by
+tests/fuzz/run.sh), so that INCLUDE lines of the seeds find them.
 
     make_seeds.py --target source|args --seeds DIR --files DIR [--generated N]
 """
@@ -69,9 +70,13 @@ def case_inputs():
             continue
         source = files.pop(main)
         yield args, source, files
-    for path in sorted(glob.glob(os.path.join(TOP, "examples", "*.asm"))):
+    includes = {}
+    for path in sorted(glob.glob(os.path.join(TOP, "examples", "**", "*.inc"), recursive=True)):
         with open(path, "rb") as f:
-            yield [], f.read(), {}
+            includes[os.path.basename(path)] = f.read()
+    for path in sorted(glob.glob(os.path.join(TOP, "examples", "**", "*.asm"), recursive=True)):
+        with open(path, "rb") as f:
+            yield [], f.read(), includes
 
 
 def generated_inputs(count):

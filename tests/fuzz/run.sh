@@ -6,7 +6,8 @@
 #
 # The run's folder is build-fuzz/run-TARGET: corpus/ (the inputs found; kept from one
 # run to the next), seeds/ (made anew from the project's sources by make_seeds.py),
-# files/ (the files the seeds INCLUDE; the fuzzer runs there), artifacts/ (an input
+# files/ (the files the seeds INCLUDE; each fuzzer process copies them into its own
+# temporary folder, where it makes its runs), artifacts/ (an input
 # that crashed, leaked or timed out) and fuzz.log (libFuzzer's output; follow it with
 # tail -f). The exit status is non-zero on any crash, leak, timeout or sanitizer
 # report; the report is printed and the input that caused it is kept in artifacts/.
@@ -21,7 +22,7 @@ target=$1
 seconds=$2
 shift 2
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVORAX_FUZZ=ON -DVORAX_TESTS=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVORAX_FUZZ=ON -DVORAX_TESTS=OFF -DVORAX_MANPAGE=OFF >/dev/null
 cmake --build build-fuzz --target "fuzz_$target"
 
 run=$top/build-fuzz/run-$target
@@ -29,7 +30,9 @@ rm -rf "$run/seeds" "$run/files" "$run/artifacts"
 mkdir -p "$run/corpus" "$run/artifacts"
 python3 tests/fuzz/make_seeds.py --target "$target" --seeds "$run/seeds" --files "$run/files"
 
-cd "$run/files"
+cd "$run"
+VORAX_FUZZ_FILES=$run/files
+export VORAX_FUZZ_FILES
 # Each fuzzer process writes its source and outputs in its own folder under a folder of
 # this run (in memory when possible), removed at the end, also after a crash.
 base=/dev/shm

@@ -132,7 +132,15 @@ TEST(Driver, TwoRunsInOneProcessDoNotShareState) {
   RunResult third = Assemble("");
   EXPECT_EQ(first.exit_code, 30);
   EXPECT_FALSE(second.Exists("prog.map"));
-  EXPECT_EQ(second.err, third.err.substr(0, second.err.find(" seconds")) + third.err.substr(third.err.find(" seconds")));
+  // The console of a run is the same each time, apart from the time it took.
+  auto untimed = [](std::string err) {
+    size_t from = err.find(" compiled in ");
+    size_t to = err.find(" seconds", from);
+    if (from != std::string::npos && to != std::string::npos) err.erase(from, to - from);
+    return err;
+  };
+  EXPECT_EQ(untimed(second.err), untimed(third.err));
+  EXPECT_NE(untimed(second.err).find("lines seconds"), std::string::npos);
 }
 
 TEST(Driver, UnwritableOutputStopsWithItsCode) {

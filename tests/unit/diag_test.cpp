@@ -80,6 +80,15 @@ TEST_F(DiagTest, QueueWritesLinesUpToTheKeyInOrder) {
   EXPECT_EQ(a.diag.FlushMessages(2), 0);
 }
 
+TEST_F(DiagTest, KeyAndLineNumberPast65535) {
+  a.listing.source_line_count = 65535;  // the message belongs to line 65,536
+  a.listing.listing_line_number = 70000;
+  a.diag.ReportMessage(Msg::kBadExpression);
+  EXPECT_EQ(a.diag.FlushMessages(65535), 0);
+  EXPECT_EQ(a.diag.FlushMessages(65536), 1);
+  EXPECT_EQ(listing.str(), "Fatal: [Fatal 1] : line 70001 : Bad Expression\n");
+}
+
 TEST_F(DiagTest, CriticalIsFlushedAtOnceAndIceNumbersMessageLines) {
   a.state.output_format = tok::ICE;
   a.listing.listing_line_number = 6;

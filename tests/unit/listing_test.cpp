@@ -105,6 +105,16 @@ TEST_F(ListingTest, FullPageStartsANewHeaderAndMessagesCountOnThePage) {
   EXPECT_EQ(err.str(), "Warning: [Warning 1] : line 2 : Extra statements ignored\n");
 }
 
+TEST_F(ListingTest, LineAndPageNumbersCountOnPast65535) {
+  l.page_number = 65535;
+  l.listing_line_number = 65535;
+  Line("A\n");
+  l.EjectPage();
+  Line("B\n");
+  EXPECT_EQ(listing.str(), Header(65535) + "65536               A\n" + Header(65536) +
+                           "65537               B\n");
+}
+
 TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
   a.state.output_format = tok::ICE;
   l.BeginPass();

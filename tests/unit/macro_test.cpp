@@ -16,6 +16,7 @@
 #include "driver/assembly.h"
 #include "parser/actions.h"
 #include "run_output.h"
+#include "support/runstop.h"
 #include "test_support.h"
 
 namespace vorax::test {
@@ -281,6 +282,28 @@ TEST(MacroExpansion, DepthLimitAndRecursion) {
   EXPECT_EQ(ObjectWords(r), words);
 }
 
+// A pass may hand out expansion_line_budget body lines; the next one stops the run with
+// exit code 1 before it is assembled. Each pass has the whole budget.
+TEST_F(MacroFirstPass, ExpansionLineBudget) {
+  a.macros.expansion_line_budget = 6;
+  const std::string six = "M       MACRO\n NOP\n NOP\n NOP\n        ENDM\n M\n M\n";
+  Run(six);
+  StartPass(a, six, 1);
+  ParseSource(a);
+  EXPECT_EQ(a.encoder.location_counter, 6);
+  EXPECT_EQ(err.str(), "");
+
+  const std::string seven = "E       MACRO\n CLRW\n        ENDM\n" + six + " E\n";
+  try {
+    Run(seven);
+    ADD_FAILURE() << "the seventh line did not stop the run";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 1);
+  }
+  EXPECT_EQ(a.encoder.location_counter, 6);
+  EXPECT_EQ(err.str(), "Macro Processor: more than 6 expanded lines in one pass, assembly stopped\n");
+}
+
 // A call expands the macro it names, also when an argument names another macro.
 TEST(MacroExpansion, ArgumentNamingAnotherMacro) {
   RunResult r = Assemble(
@@ -312,7 +335,8 @@ TEST(MacroDefinitions, BothPassesCountTheSameLines) {
       "A       MACRO\n        LOCAL x y z\nx       NOP\n        ENDM\n"
       "B       MACRO\n        RETLW 4\n        ENDM\n"
       "        A\n        B\n");
-  EXPECT_EQ(Messages(local), Texts{});
+  // The LOCAL line's own message 7 is the only one: no 72 at B's definition.
+  EXPECT_EQ(Messages(local), Texts{"Missing Comma"});
   EXPECT_EQ(ObjectWords(local), (Words{kNop, Retlw(4)}));
 
   RunResult twice = Assemble(
@@ -349,6 +373,52 @@ TEST(MacroDefinitions, CallBeforeTheDefinition) {
   }
   // Name, value, definition line, references.
   EXPECT_EQ(row, (std::vector<std::string>{"K", "5", "15", "15", "16"}));
+}
+
+// Messages 7, 16 and 29 of a body come from storing it in the first pass and are shown
+// by the second pass's listing of the body, once however often the macro is called,
+// in their place among the other messages of their line (52 is the scanner's, at the
+// same token as the 16), and filtered like any other. They are those of the stored
+// reading: K, a constant only further down, is a LOCAL name, not a faulty argument.
+TEST(MacroDefinitions, BodyMessagesAreShownInTheSecondPass) {
+  const std::string source =
+      "M       MACRO\n"
+      "        LOCAL   12:, q r\n"
+      "        LOCAL   K\n"
+      "K       RETLW   1\n"
+      "q       RETLW   2\n"
+      "        ENDM\n"
+      "N       MACRO\n"
+      "X       MACRO\n"
+      "        ENDM\n"
+      "K       EQU     5\n"
+      "        M\n"
+      "        M\n";
+  const std::string c52 = "Illegal Constant format", c16 = "Unrecognized Argument",
+                    c7 = "Missing Comma", c29 = "Macro definitions cannot be nested";
+  struct Case {
+    std::vector<std::string> options;
+    Texts messages;
+  };
+  const Case cases[] = {
+      {{}, {c52, c16, c7, c29}},
+      {{"/W", "2"}, {c52, c29}},
+      {{"/W-16", "/W-29"}, {c52, c7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0]);
+    ExpectThenClrw(source, c.messages, {Retlw(1), Retlw(2), Retlw(1), Retlw(2)}, c.options);
+  }
+
+  // The second pass finds a body's messages by the place of its MACRO line, not by the
+  // line count: here the LIST X=OFF that the first pass leaves to the second hides E's
+  // expanded line there, so the second pass counts one line less before M.
+  RunResult shifted = Assemble(
+      "E       MACRO\n        NOP\n        ENDM\n        E\n"
+      "M       MACRO\n        LOCAL   p q\n        ENDM\n"
+      "        M\n        LIST    X=OFF\n");
+  Texts messages = Messages(shifted);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), c7), 1);
 }
 
 // Statements of a MACRO line without a label are assembled, and its ENDM is misplaced;

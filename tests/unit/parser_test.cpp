@@ -215,13 +215,19 @@ TEST(ParserLines, NestingBeyondTheStackStopsTheRun) {
   EXPECT_FALSE(deep.Exists("prog.lst"));
 }
 
-// A stop thrown inside the parse (here the scanner's, at a line longer than its buffer)
-// leaves yyparse without byacc's return paths; the parser's stack is freed all the same,
-// which the leak check of the sanitizer build sees.
-TEST(ParserLines, StopInsideTheParseFreesTheParserStack) {
-  RunResult r = Assemble(" NOP\n" + std::string(300, 'A') + "\n");
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("\npclex input buffer overflowed\n"), std::string::npos);
+// A stop raised by the scanner while the parser runs (a token longer than the scanner's
+// buffer holds) ends the run at once with exit code 1, in the first pass, writing
+// nothing. Runs are made in-process again and again: the second identical run ends
+// alike, and the sanitizer build checks that the stops leave no memory behind.
+TEST(ParserLines, ScannerStopInsideTheParseEndsTheRun) {
+  for (int run = 0; run < 2; ++run) {
+    RunResult r = Assemble(" NOP\n DATA '" + std::string(300, 'x') + "'\n NOP\n END\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("\npclex input buffer overflowed\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("lines compiled"), std::string::npos);
+    EXPECT_FALSE(r.Exists("prog.obj"));
+    EXPECT_FALSE(r.Exists("prog.lst"));
+  }
 }
 
 // One pass driven directly, with the set-up that a pass makes.

@@ -26,13 +26,17 @@ class ScannerTest : public AssemblyTest {
 
   void SetUp() override { dir = MakeTempDir(); }
 
+  // Each file written gets a path of its own: the run context keeps the bytes that it
+  // read under the name it opened, for the whole run.
   std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << text;
-    return dir + "/" + name;
+    std::string path = dir + "/" + std::to_string(++files_written) + "-" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
   }
+  int files_written = 0;
   // Makes text the whole source and starts a pass (0 the first, 1 the second).
   void Start(const std::string& text, int pass = 1) {
-    ASSERT_TRUE(a.source_file.Open(Write("prog.asm", text)));
+    ASSERT_TRUE(a.source_file.Open(a.source_texts, Write("prog.asm", text)));
     BeginPass(pass);
   }
   void BeginPass(int pass) {
@@ -392,8 +396,12 @@ TEST_F(ScannerTest, ConstantSymbolOnItsOwnLineAndMacroUses) {
     uint16_t line_count;
     const char* tokens;
     bool message72;
+    bool body_text = false;
   };
   const Case cases[] = {
+      // In a macro body M is text: naming it before its MACRO line is no use of it.
+      {2, "id:K macro EOL", false, true},
+      // The pass start (Start) ends the body mode.
       {2, "id:K macro EOL", true},   // K defined on this line; M used before its MACRO line
       {5, "#7 id:M EOL", false},     // M on its own MACRO line is the label
       {6, "#7 macro EOL", false},
@@ -402,6 +410,7 @@ TEST_F(ScannerTest, ConstantSymbolOnItsOwnLineAndMacroUses) {
   for (const Case& c : cases) {
     listing.str("");
     Start("K M\n");
+    if (c.body_text) a.scanner.SetMacroBodyText(true);
     a.listing.source_line_count = c.line_count;
     EXPECT_EQ(ScanAll(), c.tokens) << c.line_count;
     EXPECT_EQ(Messages().find("Illegal forward reference to macro") != std::string::npos,

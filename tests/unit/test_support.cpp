@@ -85,7 +85,7 @@ RunResult Assemble(const std::string& source, const std::vector<std::string>& op
 void StartPass(Assembly& a, const std::string& source, int pass) {
   std::string path = MakeTempDir() + "/prog.asm";
   std::ofstream(path, std::ios::binary) << source;
-  a.source_file.Open(path);
+  a.source_file.Open(a.source_texts, path);
   a.state.pass_number = static_cast<int16_t>(pass);
   if (a.state.SecondPass()) a.SelectObjectWriter();
   a.ResetPassState();
