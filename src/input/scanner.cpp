@@ -112,9 +112,9 @@ void Scanner::Stop(const char* text) {
 int Scanner::ReadSourceLine(char* dst, int size) {
   ++pieces_read_;
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-  // A fuzzing build stops a pass that reads more than it can wait for: a macro that
-  // calls itself twice expands 2^99 times within the nesting limit, which is what the
-  // rules say but would pass for a hang (tests/fuzz).
+  // A fuzzing build stops a pass long before the bound of expanded lines would: a
+  // source whose macros or INCLUDEs multiply its lines would otherwise keep the
+  // instrumented build busy for longer than the fuzzer waits, and pass for a hang.
   if (pieces_read_ > kFuzzingPieceBudget) Stop("fuzzing build: the pass read too many lines");
 #endif
   for (;;) {
