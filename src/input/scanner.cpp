@@ -60,6 +60,7 @@ int16_t Scanner::NextToken() {
 
 void Scanner::BeginPass() {
   ResetScanner();
+  pieces_read_ = 0;
   std::fill(std::begin(token_text), std::end(token_text), '\0');
   // The first pass starts with symbols and statement words only. The second adds them
   // to the modes that the first pass left: an option list that the end of the input
@@ -109,6 +110,13 @@ void Scanner::Stop(const char* text) {
 }
 
 int Scanner::ReadSourceLine(char* dst, int size) {
+  ++pieces_read_;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // A fuzzing build stops a pass long before the bound of expanded lines would: a
+  // source whose macros or INCLUDEs multiply its lines would otherwise keep the
+  // instrumented build busy for longer than the fuzzer waits, and pass for a hang.
+  if (pieces_read_ > kFuzzingPieceBudget) Stop("fuzzing build: the pass read too many lines");
+#endif
   for (;;) {
     int n = a_.macros.macro_depth > 0 ? a_.macros.ReadExpansionLine(dst, size)
                                       : a_.sources.ReadSourceLine(dst, size);

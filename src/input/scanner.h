@@ -85,6 +85,8 @@ class Scanner {
   static constexpr size_t kBufferSize = 1025;
   // Pieces are read with this size: at most 127 characters and the terminator.
   static constexpr int kPieceSize = 128;
+  // Fuzzing builds only: the line pieces (file lines and macro lines) a pass may read.
+  static constexpr long kFuzzingPieceBudget = 20000;
   // A refill moves the unfinished token to the front once the data reaches here.
   static constexpr ptrdiff_t kMoveThreshold = 127;
   // PushBackChar moves the text up so that it ends at this position.
@@ -153,6 +155,7 @@ class Scanner {
   unsigned char* token_start_ = nullptr;
   bool end_of_data_ = false;
   bool piece_ended_line_ = true;  // the latest piece read ended with a line end
+  long pieces_read_ = 0;  // line pieces read in this pass (the fuzzing builds' budget)
   StartState start_state_ = StartState::kNormal;
   char string_quote_ = '"';  // the quote that opened the current string
   int16_t pass_seen_ = -2;  // pass of the latest NextToken, to start each pass in kNormal
