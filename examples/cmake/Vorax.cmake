@@ -21,8 +21,6 @@ function(vorax_assemble target source)
   add_custom_command(
     OUTPUT "${out}.obj"
     BYPRODUCTS "${out}.lst" "${out}.sym"
-    # The old object goes first, so that a failed build leaves none behind.
-    COMMAND "${CMAKE_COMMAND}" -E rm -f "${out}.obj"
     COMMAND "${VORAX_EXECUTABLE}" --status=posix --quiet ${ARG_OPTIONS} ${include_options}
             "--output-dir=${CMAKE_CURRENT_BINARY_DIR}" "--depfile=${out}.d" "${src}"
     DEPENDS "${src}"

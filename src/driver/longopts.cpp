@@ -28,6 +28,12 @@ const char* const kUsageText =
     "  --diagnostics=classic|gnu  console message lines as FILE:LINE: severity: text [n]\n"
     "                             with gnu; classic by default\n"
     "  --quiet                    no banner and no summary when the run is clean\n"
+  "  --include-dir=DIR          an INCLUDE file not found as written is looked for\n"
+  "                             in the including file's folder, then in each DIR\n"
+  "                             in the order given (repeatable)\n"
+  "  --output-dir=DIR           writes the output files into DIR\n"
+  "  --depfile=FILE             writes a make dependency file when the run puts its\n"
+  "                             object file in place\n"
     "\n"
     "Classic options (a letter after \"/\" or \"-\", in either case):\n"
     "  /F format                  ice, inhx16, inhx8s or inhx8m (default)\n"
@@ -87,7 +93,10 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
     return;
   }
 
-  if (name != "status" && name != "diagnostics") Refuse(a, "Unknown option: -\n");
+  if (name != "status" && name != "diagnostics" && name != "include-dir" && name != "output-dir" &&
+      name != "depfile") {
+    Refuse(a, "Unknown option: -\n");
+  }
   std::string value;
   if (equals != std::string::npos) {
     value = arg.substr(equals + 1);
@@ -96,10 +105,19 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
   } else {
     Refuse(a, "Missing value for --" + name + "\n");
   }
+  FilePlaces& places = a.state.places;
   if (name == "status") {
     r.posix_status = Choose(a, name, value, "classic", "posix");
-  } else {
+  } else if (name == "diagnostics") {
     r.gnu_diagnostics = Choose(a, name, value, "classic", "gnu");
+  } else if (value.empty()) {
+    Refuse(a, "Missing value for --" + name + "\n");
+  } else if (name == "include-dir") {
+    places.include_dirs.push_back(value);
+  } else if (name == "output-dir") {
+    places.output_dir = value;
+  } else {
+    places.depfile = value;
   }
 }
 

@@ -79,10 +79,10 @@ bool OutputFile::Open(const std::string& name) {
   in_place_ = false;
   // What an open for writing would refuse is refused here too, although the file
   // itself is only replaced at the end.
-  struct stat st;
-  bool exists = ::stat(name.c_str(), &st) == 0;
+  struct stat target;
+  bool exists = ::stat(name.c_str(), &target) == 0;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(target.st_mode)) {
       errno = EISDIR;
       return false;
     }
@@ -93,6 +93,7 @@ bool OutputFile::Open(const std::string& name) {
   // A file that is replaced keeps its permissions (and its group, where the system
   // allows it), as it would when written over.
   unsigned mode = DefaultFileMode();
+  struct stat st;
   bool has_entry = ::lstat(name.c_str(), &st) == 0;
   bool replaces_file = has_entry && S_ISREG(st.st_mode);
   if (replaces_file) mode = st.st_mode & 0777;
@@ -100,6 +101,10 @@ bool OutputFile::Open(const std::string& name) {
   // not be replaced at all in a folder with the sticky bit: unless the run may give it
   // back its owner, it is written over in place.
   bool keep_in_place = has_entry && st.st_uid != ::geteuid() && ::geteuid() != 0;
+  // What is not a file (a device such as /dev/null, a FIFO, /dev/stdout, or a link to
+  // one) is written to as an ordinary open would: replacing it would put a file where
+  // the device or the link was.
+  if (exists && !S_ISREG(target.st_mode)) keep_in_place = true;
 
   // The temporary: the name with six unique characters added, in the same folder (so
   // that the rename stays within one file system); a long file part is shortened so

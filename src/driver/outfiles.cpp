@@ -51,7 +51,8 @@ std::string BuildFileName(const std::optional<std::string>& dir, const std::stri
 }
 
 std::string OutputFiles::NameFor(const std::string& ext) const {
-  return BuildFileName(input.dir, input.base, std::nullopt, ext);
+  const std::optional<std::string>& output_dir = a_.state.places.output_dir;
+  return BuildFileName(output_dir ? output_dir : input.dir, input.base, std::nullopt, ext);
 }
 
 std::string OutputFiles::SourceName() const {
@@ -68,6 +69,7 @@ constexpr OutputKind kMap{"map", "Can't open map file\n", 6};
 constexpr OutputKind kErrorFile{"erl", "Can't Open erl file \n", 6};
 constexpr OutputKind kReference{"ref", "Can't open reference file\n", 9};
 constexpr OutputKind kSymbol{"sym", "Can't open symbol file\n", 9};
+constexpr OutputKind kDepFile{"d", "Can't open dependency file\n", 9};
 
 // True when the two names lead to the same file: the same device and inode (through
 // symbolic and hard links), or the same path when one of them does not exist.
@@ -84,6 +86,23 @@ bool SameFile(const std::string& one, const std::string& other) {
 [[noreturn]] void WriteFailed(Assembly& a, const OutputFile& file, int error, int code) {
   a.err << "Can't write " << file.name() << ": " << std::strerror(error) << "\n";
   throw RunStop{code};
+}
+
+// name as make reads it in a rule: a blank, '#' and '\\' before a blank or '#'
+// escaped with a backslash, '$' doubled.
+std::string MakeQuoted(const std::string& name) {
+  std::string quoted;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c == ' ' || c == '\t' || c == '#') {
+      for (size_t b = i; b > 0 && name[b - 1] == '\\'; --b) quoted += '\\';
+      quoted += '\\';
+    } else if (c == '$') {
+      quoted += '$';
+    }
+    quoted += c;
+  }
+  return quoted;
 }
 
 }  // namespace
@@ -198,6 +217,27 @@ void OutputFiles::PublishAll(bool keep_error_file, bool keep_objects) {
     }
   }
   opened_.clear();
+}
+
+void OutputFiles::WriteDepFile(const std::string& name) {
+  CheckNotAnInput(name, kDepFile);
+  OutputFile file;
+  if (!file.Open(name)) {
+    a_.err << kDepFile.open_failure;
+    throw RunStop{kDepFile.exit_code};
+  }
+  if (a_.state.output_format == tok::INHX8S) {
+    file << MakeQuoted(NameFor("obh")) << ' ' << MakeQuoted(NameFor("obl"));
+  } else {
+    file << MakeQuoted(NameFor("obj"));
+  }
+  file << ':';
+  const std::vector<std::string>& read = a_.source_texts.NamesRead();
+  for (const std::string& source : read) file << " \\\n " << MakeQuoted(source);
+  file << '\n';
+  for (size_t i = 1; i < read.size(); ++i) file << '\n' << MakeQuoted(read[i]) << ":\n";
+  if (!file.Finish()) WriteFailed(a_, file, file.error(), kDepFile.exit_code);
+  if (!file.Publish()) WriteFailed(a_, file, errno, kDepFile.exit_code);
 }
 
 }  // namespace vorax

@@ -43,7 +43,8 @@ class OutputFiles {
  public:
   explicit OutputFiles(Assembly& a) : a_(a) {}
 
-  // The name of the run's file with the given extension.
+  // The name of the run's output file with the given extension: the source's folder
+  // (or the --output-dir folder) and base name.
   std::string NameFor(const std::string& ext) const;
   // The name the source file is opened by.
   std::string SourceName() const;
@@ -71,6 +72,11 @@ class OutputFiles {
   // only when keep_objects is set; otherwise a file of the name is removed, so that no
   // earlier run's file passes for this run's.
   void PublishAll(bool keep_error_file, bool keep_objects);
+  // Writes the make dependency file name (--depfile), put in place at once: a rule that
+  // makes the object file (or .obh and .obl) depend on the source and every file
+  // included, as opened, then an empty rule for each included file (so that make goes
+  // on when one is removed). A failure stops the run with exit code 9.
+  void WriteDepFile(const std::string& name);
 
   InputName input;
   OutputFile listing{10240};

@@ -163,6 +163,8 @@ int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& consol
   // removes one of an earlier run, so that make never takes it for up to date; the
   // listing and the error file stay, they explain the failure.
   a.files.PublishAll(result > 30, !failed);
+  // The dependency file follows the object file: written when it is put in place.
+  if (a.state.places.depfile && !failed) a.files.WriteDepFile(*a.state.places.depfile);
   if (reporting.posix_status) return failed ? 1 : 0;
   // The caller sees only 8 bits of the status: a result above 255 must not read as
   // success, so it is capped.

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "input/tokens.h"
 
@@ -22,6 +25,14 @@ struct Reporting {
   bool gnu_diagnostics = false;     // --diagnostics=gnu: console lines FILE:LINE: severity: ...
   bool quiet = false;               // --quiet: no banner and no summary when the run is clean
   bool information_only = false;    // --help or --version: that text on stdout and nothing else
+};
+
+// Where the run finds its include files and puts its outputs: the long options
+// --include-dir, --output-dir and --depfile.
+struct FilePlaces {
+  std::vector<std::string> include_dirs;  // searched in this order (with the includer's folder first)
+  std::optional<std::string> output_dir;  // the outputs' folder; the source's when absent
+  std::optional<std::string> depfile;     // the make dependency file to write
 };
 
 // Whole-run state: no pass start resets it. The initialisers are the run's defaults.
@@ -65,6 +76,7 @@ struct RunState {
   bool expand_listing = true;
 
   Reporting reporting;
+  FilePlaces places;
 
  private:
   struct LineSettings {

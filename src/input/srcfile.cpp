@@ -17,6 +17,7 @@ const SourceText* SourceTexts::Load(const std::string& name) {
       entry.text = SourceText{};
     } else {
       bytes_held_ += entry.text.bytes.size();
+      read_order_.push_back(name);
     }
   }
   if (entry.error != 0) {
@@ -26,13 +27,6 @@ const SourceText* SourceTexts::Load(const std::string& name) {
   return &entry.text;
 }
 
-std::vector<std::string> SourceTexts::NamesRead() const {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : entries_) {
-    if (entry.error == 0) names.push_back(name);
-  }
-  return names;
-}
 
 int SourceTexts::Read(const std::string& name, SourceText& text) const {
   size_t room = byte_limit_ - bytes_held_;

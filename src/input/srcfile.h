@@ -44,8 +44,8 @@ class SourceTexts {
   // Bytes held by the texts read so far.
   size_t bytes_held() const { return bytes_held_; }
   // The names of the files read so far (not those that could not be sources), in the
-  // order of their names.
-  std::vector<std::string> NamesRead() const;
+  // order in which they were first read.
+  const std::vector<std::string>& NamesRead() const { return read_order_; }
 
  private:
   struct Entry {
@@ -56,6 +56,7 @@ class SourceTexts {
   int Read(const std::string& name, SourceText& text) const;
 
   std::map<std::string, Entry> entries_;
+  std::vector<std::string> read_order_;
   size_t byte_limit_;
   size_t bytes_held_ = 0;
 };

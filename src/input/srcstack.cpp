@@ -1,6 +1,7 @@
 // The source stack behind INCLUDE. The scanner reads from one current stream; an
 // INCLUDE saves that stream with the current file name and line count, opens the named
-// file as written (relative to the current directory) and makes it current. Nothing
+// file as written (relative to the current directory; with --include-dir, a file not
+// found so is looked for in further folders, FindInclude) and makes it current. Nothing
 // else changes at that moment: the rest of the INCLUDE line is already in the
 // scanner's buffer and is scanned first, and the new file is read from the scanner's
 // next read on. When a stream ends, EndOfFile closes it and makes the including file
@@ -15,6 +16,7 @@
 
 #include "input/srcstack.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "driver/assembly.h"
@@ -37,11 +39,11 @@ void SourceStack::BeginPass(SourceFile& main) {
   mid_line_ = false;
 }
 
-bool SourceStack::PushSourceFile(const std::string& name) {
+bool SourceStack::PushSourceFile(const std::string& name, const std::string& path) {
   if (static_cast<int>(saved_.size()) >= MAX_INCLUDE_DEPTH) return false;
   saved_.push_back({current_, file_name_, file_line, path_, line_, mid_line_});
   file_line = 0;
-  path_ = name;
+  path_ = path;
   line_ = 0;
   mid_line_ = false;
   std::string upper = name.substr(0, 255);
@@ -69,8 +71,30 @@ bool SourceStack::EndOfFile() {
   return false;
 }
 
+std::string SourceStack::FindInclude(const std::string& name) {
+  const std::vector<std::string>& dirs = a_.state.places.include_dirs;
+  if (dirs.empty()) return name;
+  auto [it, first] = found_.try_emplace({path_, name}, name);
+  if (!first) return it->second;
+  std::error_code ignored;
+  std::filesystem::path written(name);
+  if (written.is_absolute() || std::filesystem::exists(written, ignored)) return name;
+  std::vector<std::filesystem::path> candidates;
+  candidates.push_back(std::filesystem::path(path_).parent_path() / written);
+  for (const std::string& dir : dirs) candidates.push_back(std::filesystem::path(dir) / written);
+  for (const std::filesystem::path& candidate : candidates) {
+    if (std::filesystem::exists(candidate, ignored)) {
+      it->second = candidate.string();
+      break;
+    }
+  }
+  return it->second;
+}
+
 void SourceStack::Include(const std::string& name) {
-  if (!PushSourceFile(name)) {
+  // Found before the push: the including file is still the current one.
+  std::string path = FindInclude(name);
+  if (!PushSourceFile(name, path)) {
     a_.diag.ReportMessage(Msg::kNestingTooDeep);
     return;
   }
@@ -78,7 +102,7 @@ void SourceStack::Include(const std::string& name) {
   // further INCLUDE of the same name, read the same bytes again. A directory or a
   // device counts as a file that cannot be opened, with the reason the system gives.
   auto file = std::make_unique<SourceFile>();
-  if (!file->Open(a_.source_texts, name)) {
+  if (!file->Open(a_.source_texts, path)) {
     a_.diag.ReportSystemError(Msg::kCannotOpenFile);
     if (!PopSourceFile()) a_.diag.ReportMessage(Msg::kNoMoreFiles);
     return;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/srcfile.h"
@@ -36,8 +38,9 @@ class SourceStack {
   void BeginPass(SourceFile& main);
 
   // Saves the current stream, name and line count and takes name (upper-cased) as the
-  // current file name; false when MAX_INCLUDE_DEPTH entries are saved already.
-  bool PushSourceFile(const std::string& name);
+  // current file name and path as its path; false when MAX_INCLUDE_DEPTH entries are
+  // saved already.
+  bool PushSourceFile(const std::string& name, const std::string& path);
   // Restores the innermost saved file as the current one; false when none is saved.
   bool PopSourceFile();
   bool SourceStackEmpty() const { return saved_.empty(); }
@@ -47,6 +50,12 @@ class SourceStack {
 
   // The INCLUDE statement: switches to the named file at the scanner's next read.
   void Include(const std::string& name);
+  // The path an INCLUDE of name opens: name as written when a file of that name exists
+  // or no --include-dir is given; otherwise the first that exists of name in the
+  // including file's folder and name in each include folder in order (name as written
+  // when none does). Found once per including file and name in the run, so that both
+  // passes open the same file.
+  std::string FindInclude(const std::string& name);
 
   // Reads the next piece of the current file (at most size - 1 characters) and counts
   // it in file_line; 0 at the end of the file. A failing read stops the run.
@@ -82,6 +91,8 @@ class SourceStack {
   SourceFile* current_ = nullptr;
   std::vector<Saved> saved_;
   std::vector<std::unique_ptr<SourceFile>> included_;  // open include files, innermost last
+  // Whole run: FindInclude's answers, by the including file's path and the name.
+  std::map<std::pair<std::string, std::string>, std::string> found_;
 };
 
 }  // namespace vorax

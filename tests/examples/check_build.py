@@ -2,8 +2,7 @@
 """Builds the example programs with examples/Makefile and examples/CMakeLists.txt.
 
 Both use vorax's long options (--status=posix, --depfile, --include-dir, --quiet, and
---output-dir for CMake). With a vorax that does not take them all (one without the
-long options, or with only some of them) the check is skipped: it exits with status 77.
+--output-dir for CMake).
 
 For each build system, in a copy of examples/:
   - a clean build succeeds and writes both objects, with dependency files that name
@@ -24,7 +23,6 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
 PROGRAMS = {
     "blink12": ("blink12/blink12.asm", ["blink12/board.inc", "include/tzk12.inc"]),
     "pwm14": ("pwm14/pwm14.asm", ["pwm14/pwm.inc", "include/tzk14.inc"]),
@@ -166,15 +164,6 @@ def main():
     args = ap.parse_args()
     binary = os.path.abspath(args.bin)
     examples = os.path.abspath(args.examples)
-    # Options are read from left to right: --version is reached only when the ones
-    # before it are known.
-    probe = [binary, "--status=posix", "--quiet", "--include-dir=.", "--depfile=/dev/null",
-             "--output-dir=.", "--version"]
-    version = subprocess.run(probe, capture_output=True, timeout=30)
-    if version.returncode != 0:
-        print(f"skipped: {' '.join(probe[1:])} fails (status {version.returncode}); "
-              "this vorax lacks some of the long options the examples use")
-        return SKIP
     checks = [("make", check_make)]
     if shutil.which("cmake") and shutil.which("ninja"):
         checks.append(("cmake", check_cmake))

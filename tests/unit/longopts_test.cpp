@@ -25,12 +25,10 @@ TEST(LongOptions, HelpAndVersionPrintOnlyTheirTextToStdout) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.out.starts_with("Usage: vorax [options] program[.asm]\n")) << r.out;
     for (const char* listed : {"--help", "--version", "--status=classic|posix", "--warnings-as-errors",
-                               "--diagnostics=classic|gnu", "--quiet", "/F", "/P", "/R", "/W",
+                               "--diagnostics=classic|gnu", "--quiet", "--include-dir=DIR",
+                               "--output-dir=DIR", "--depfile=FILE", "/F", "/P", "/R", "/W",
                                "/W-n", "/T", "/I", "/D", "/H, /?"}) {
       EXPECT_NE(r.out.find(std::string("  ") + listed + " "), std::string::npos) << listed;
-    }
-    for (const char* later : {"--include-dir", "--depfile", "--output-dir"}) {
-      EXPECT_EQ(r.out.find(later), std::string::npos) << later;
     }
   }
 
@@ -186,6 +184,19 @@ TEST(LongOptions, QuietFaultyRunShowsBannerMessagesAndSummary) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.err.ends_with(c.last)) << r.err;
   }
+}
+
+// The dependency file's names are written as make reads them: a blank and '#' after a
+// backslash, '$' doubled. The includes are found beside the source (--include-dir).
+TEST(LongOptions, DepfileQuotesNamesForMake) {
+  RunResult r = RunArgs({"--include-dir={dir}", "--depfile={dir}/prog.d", "{dir}/prog"},
+                        {{"prog.asm", " INCLUDE \"a b/c#d.inc\"\n INCLUDE \"e$f.inc\"\n END\n"},
+                         {"a b/c#d.inc", " NOP\n"},
+                         {"e$f.inc", " NOP\n"}});
+  EXPECT_EQ(r.exit_code, 30) << r.err;
+  const std::string d = r.dir;
+  EXPECT_EQ(r.Read("prog.d"), d + "/prog.obj: \\\n " + d + "/prog.asm \\\n " + d + "/a\\ b/c\\#d.inc \\\n " +
+                                  d + "/e$$f.inc\n\n" + d + "/a\\ b/c\\#d.inc:\n\n" + d + "/e$$f.inc:\n");
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ TEST(Outputs, CompletedRunReplacesLinksAndOldFiles) {
   WriteFile(r.dir + "/prog.asm", kCleanSource);
   WriteFile(r.dir + "/target", "kept");
   fs::create_symlink("target", r.dir + "/prog.obj");
-  fs::create_symlink("/dev/full", r.dir + "/prog.sym");
+  fs::create_symlink("nowhere/prog.sym", r.dir + "/prog.sym");
   WriteFile(r.dir + "/prog.erl", "an earlier run's messages\n");
   RunIn(r, {"{dir}/prog"});
   EXPECT_EQ(r.exit_code, 30);
@@ -261,6 +261,33 @@ TEST(Outputs, CompletedRunReplacesLinksAndOldFiles) {
   EXPECT_EQ(after["target"], "kept");
   EXPECT_EQ(after["prog.obj"], kCleanObject);
   EXPECT_EQ(after["prog.sym"].substr(0, 1), "$");
+}
+
+// What is not a file is written to, not replaced: a link to a device stays a link
+// (the device gets the output, and a write it refuses stops the run), and so does a
+// device named as an output.
+TEST(Outputs, DevicesAreWrittenToNotReplaced) {
+  struct stat null_before;
+  ASSERT_EQ(::stat("/dev/null", &null_before), 0);
+  RunResult r;
+  r.dir = MakeTempDir();
+  WriteFile(r.dir + "/prog.asm", kCleanSource);
+  fs::create_symlink("/dev/null", r.dir + "/prog.lst");
+  RunIn(r, {"--depfile=/dev/null", "{dir}/prog"});
+  EXPECT_EQ(r.exit_code, 30) << r.err;
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/prog.lst"));
+  struct stat null_after;
+  ASSERT_EQ(::stat("/dev/null", &null_after), 0);
+  EXPECT_TRUE(S_ISCHR(null_after.st_mode));
+  EXPECT_EQ(null_after.st_rdev, null_before.st_rdev);
+
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  fs::remove(r.dir + "/prog.sym");
+  fs::create_symlink("/dev/full", r.dir + "/prog.sym");
+  RunIn(r, {"{dir}/prog"});
+  EXPECT_EQ(r.exit_code, 9);
+  EXPECT_TRUE(r.err.ends_with("Can't write " + r.dir + "/prog.sym: No space left on device\n")) << r.err;
+  EXPECT_TRUE(fs::is_symlink(r.dir + "/prog.sym"));
 }
 
 // A stop in the second pass: a line of 254 letters, in a file that only the second
