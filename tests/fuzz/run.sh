@@ -9,7 +9,10 @@
 # files/ (the files the seeds INCLUDE; each fuzzer process copies them into its own
 # temporary folder, where it makes its runs), artifacts/ (an input
 # that crashed, leaked or timed out) and fuzz.log (libFuzzer's output; follow it with
-# tail -f). The exit status is non-zero on any crash, leak, timeout or sanitizer
+# tail -f). An input that runs for 30 seconds counts as a hang: the slowest inputs,
+# which the fuzzing build's line budget bounds, take about 3 seconds of processor time
+# in this instrumented build, and a loaded machine stretches that in wall time. The
+# exit status is non-zero on any crash, leak, timeout or sanitizer
 # report; the report is printed and the input that caused it is kept in artifacts/.
 set -e
 cd "$(dirname "$0")/../.."
@@ -43,7 +46,7 @@ trap 'rm -rf "$TMPDIR"' EXIT
 echo "fuzz_$target: $seconds seconds, log in $run/fuzz.log"
 status=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$top/build-fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$top/build-fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
     -dict="$top/tests/fuzz/vorax.dict" -artifact_prefix="$run/artifacts/" "$@" \
     "$run/corpus" "$run/seeds" >"$run/fuzz.log" 2>&1 || status=$?
 grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::" "$run/fuzz.log" || true
