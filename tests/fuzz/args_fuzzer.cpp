@@ -5,9 +5,10 @@
 // The input argument is always the harness's source file, given first; the fuzzer's
 // words follow it. A word of the fuzzer that is not an option or its value is a second
 // input name, which stops the run before any file is opened, and words that could name
-// a path (a "/" after the first character, or a backslash) are dropped, so the outputs
-// of every run are named after the source file, and a file that an option could name
-// would be in the harness's folder, where the runs are made.
+// a path (a "/" after the first character, a backslash, "/" alone or "..") are dropped,
+// so the outputs of every run are named after the source file, and a file or folder
+// that an option could name (--output-dir, --depfile, --include-dir) is in the
+// harness's folder, where the runs are made.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,12 @@
 
 namespace {
 
+// A word that could name a place outside the harness's folder, as an option's value
+// (--output-dir, --depfile, --include-dir) or a file name: a path ("/" after the first
+// character, or a backslash), the root "/" alone, or the parent folder "..".
 bool MayNamePath(std::string_view word) {
-  return word.find('/', 1) != std::string_view::npos || word.find('\\') != std::string_view::npos;
+  return word == "/" || word.find("..") != std::string_view::npos ||
+         word.find('/', 1) != std::string_view::npos || word.find('\\') != std::string_view::npos;
 }
 
 }  // namespace
