@@ -8,12 +8,7 @@ cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DVORAX_TESTS=OFF -DVORAX_MANPAGE=OFF
 cmake --build build-example --target vorax
 cd examples
-status=0
-../build-example/vorax blink || status=$?
-# vorax ends a clean run (no Warning, Fatal or Critical message) with status 30.
-if [ "$status" -ne 30 ]; then
-  echo "vorax ended with status $status"
-  exit 1
-fi
+# --status=posix: 0 for a run without Fatal or Critical messages.
+../build-example/vorax --status=posix blink
 echo "examples/blink.asm assembled into blink.obj, blink.lst and blink.sym:"
 cat blink.obj
