@@ -28,6 +28,10 @@ const char* const kUsageText =
     "  --diagnostics=classic|gnu  console message lines as FILE:LINE: severity: text [n]\n"
     "                             with gnu; classic by default\n"
     "  --quiet                    no banner and no summary when the run is clean\n"
+    "  --disassemble=FILE         reads the object file FILE (of format /F, for model\n"
+    "                             /P) and prints it as a source to the standard output;\n"
+    "                             with inhx8s, FILE is either file of the pair\n"
+    "  --output=FILE              with --disassemble, writes the source to FILE\n"
     "\n"
     "Classic options (a letter after \"/\" or \"-\", in either case):\n"
     "  /F format                  ice, inhx16, inhx8s or inhx8m (default)\n"
@@ -87,7 +91,9 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
     return;
   }
 
-  if (name != "status" && name != "diagnostics") Refuse(a, "Unknown option: -\n");
+  if (name != "status" && name != "diagnostics" && name != "disassemble" && name != "output") {
+    Refuse(a, "Unknown option: -\n");
+  }
   std::string value;
   if (equals != std::string::npos) {
     value = arg.substr(equals + 1);
@@ -96,7 +102,17 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
   } else {
     Refuse(a, "Missing value for --" + name + "\n");
   }
-  if (name == "status") {
+  if (name == "disassemble" || name == "output") {
+    if (value.empty()) Refuse(a, "Missing value for --" + name + "\n");
+    DisassemblyRequest& d = a.state.disassembly;
+    if (name == "disassemble") {
+      d.requested = true;
+      d.object_file = value;
+    } else {
+      d.to_file = true;
+      d.output = value;
+    }
+  } else if (name == "status") {
     r.posix_status = Choose(a, name, value, "classic", "posix");
   } else {
     r.gnu_diagnostics = Choose(a, name, value, "classic", "gnu");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "input/tokens.h"
 
@@ -22,6 +23,15 @@ struct Reporting {
   bool gnu_diagnostics = false;     // --diagnostics=gnu: console lines FILE:LINE: severity: ...
   bool quiet = false;               // --quiet: no banner and no summary when the run is clean
   bool information_only = false;    // --help or --version: that text on stdout and nothing else
+};
+
+// --disassemble and --output: the run reads an object file and writes a source instead
+// of assembling (src/disasm/).
+struct DisassemblyRequest {
+  bool requested = false;
+  std::string object_file;  // the value of --disassemble
+  bool to_file = false;     // --output was given
+  std::string output;       // its value: the file that takes the source
 };
 
 // Whole-run state: no pass start resets it. The initialisers are the run's defaults.
@@ -65,6 +75,7 @@ struct RunState {
   bool expand_listing = true;
 
   Reporting reporting;
+  DisassemblyRequest disassembly;
 
  private:
   struct LineSettings {
