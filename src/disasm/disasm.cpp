@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "disasm/objread.h"
@@ -53,6 +54,24 @@ int WriteToFile(const std::string& name, const std::string& source, const std::s
       err << Format("Output file %s is the object file %s\n", name.c_str(), input.c_str());
       return kOutputFailed;
     }
+  }
+  // A device or a FIFO (/dev/stdout, a pipe) is written as it is: a rename would put a
+  // plain file in its place.
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+      err << Format("Can't open output file %s: %s\n", name.c_str(), std::strerror(errno));
+      return kOutputFailed;
+    }
+    FdStreamBuf buffer(8192);
+    buffer.Attach(fd);
+    buffer.sputn(source.data(), static_cast<std::streamsize>(source.size()));
+    if (!buffer.Close()) {
+      err << Format("Can't write %s: %s\n", name.c_str(), std::strerror(buffer.error()));
+      return kOutputFailed;
+    }
+    return 0;
   }
   OutputFile file;
   if (!file.Open(name)) {

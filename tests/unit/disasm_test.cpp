@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "disasm/decode.h"
+#include "disasm/disasm.h"
 #include "disasm/objread.h"
 #include "disasm/srcwriter.h"
+#include "driver/runstate.h"
 #include "input/keywords.h"
 #include "input/tokens.h"
 #include "isa/models.h"
@@ -277,6 +281,27 @@ TEST(Disassembler, EveryWordOfEachCoreAssemblesBackOnEveryModel) {
     }
     EXPECT_EQ(data_lines, c.data_words) << m.keyword;
   }
+}
+
+// A standard output that takes no byte (a full disk, a closed pipe) fails the run with
+// exit code 5; the source is written nowhere else.
+TEST(Disassembler, FailedWriteOfTheStandardOutputIsReported) {
+  const std::string dir = MakeTempDir();
+  {
+    std::ofstream f(dir + "/p.obj", std::ios::binary);
+    f << ":02000000050CED\r\n:00000001FF\r\n\x1A";
+  }
+  RunState state;
+  state.disassembly.requested = true;
+  state.disassembly.object_file = dir + "/p.obj";
+  std::ostringstream good;
+  std::ostringstream err;
+  EXPECT_EQ(RunDisassembler(state, good, err), 0) << err.str();
+  EXPECT_NE(good.str().find("MOVLW   0x05"), std::string::npos) << good.str();
+
+  std::ostream failing(nullptr);  // no buffer: every write fails
+  EXPECT_EQ(RunDisassembler(state, failing, err), 5);
+  EXPECT_EQ(err.str(), "Can't write the standard output\n");
 }
 
 }  // namespace
