@@ -7,7 +7,9 @@
 // input name, which stops the run before any file is opened, and words that could name
 // a path (a "/" after the first character, or a backslash) are dropped, so the outputs
 // of every run are named after the source file, and a file that an option could name
-// would be in the harness's folder, where the runs are made.
+// would be in the harness's folder, where the runs are made. --disassemble with a
+// program name, which every run here has, stops before any file is opened, and
+// --output without --disassemble stops too: neither reads nor writes a file here.
 
 #include <cstddef>
 #include <cstdint>

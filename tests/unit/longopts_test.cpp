@@ -25,7 +25,8 @@ TEST(LongOptions, HelpAndVersionPrintOnlyTheirTextToStdout) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.out.starts_with("Usage: vorax [options] program[.asm]\n")) << r.out;
     for (const char* listed : {"--help", "--version", "--status=classic|posix", "--warnings-as-errors",
-                               "--diagnostics=classic|gnu", "--quiet", "/F", "/P", "/R", "/W",
+                               "--diagnostics=classic|gnu", "--quiet", "--disassemble=FILE",
+                               "--output=FILE", "/F", "/P", "/R", "/W",
                                "/W-n", "/T", "/I", "/D", "/H, /?"}) {
       EXPECT_NE(r.out.find(std::string("  ") + listed + " "), std::string::npos) << listed;
     }
