@@ -166,6 +166,13 @@ std::string ParseCommandLine(Assembly& a, const std::vector<std::string>& given)
       }
     }
   }
+  const DisassemblyRequest& disassembly = a.state.disassembly;
+  if (disassembly.requested) {
+    // The object file is the value of --disassemble; no program is assembled.
+    if (have_input) Stop(a, "--disassemble reads one object file: no program may be given\n", 10);
+    return input;
+  }
+  if (disassembly.to_file) Stop(a, "--output is an option of --disassemble\n", 9);
   if (!have_input) Stop(a, "Missing input file\n", 10);
   return input;
 }

@@ -34,6 +34,10 @@ const char* const kUsageText =
   "  --output-dir=DIR           writes the output files into DIR\n"
   "  --depfile=FILE             writes a make dependency file when the run puts its\n"
   "                             object file in place\n"
+    "  --disassemble=FILE         reads the object file FILE (of format /F, for model\n"
+    "                             /P) and prints it as a source to the standard output;\n"
+    "                             with inhx8s, FILE is either file of the pair\n"
+    "  --output=FILE              with --disassemble, writes the source to FILE\n"
     "\n"
     "Classic options (a letter after \"/\" or \"-\", in either case):\n"
     "  /F format                  ice, inhx16, inhx8s or inhx8m (default)\n"
@@ -94,7 +98,7 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
   }
 
   if (name != "status" && name != "diagnostics" && name != "include-dir" && name != "output-dir" &&
-      name != "depfile") {
+      name != "depfile" && name != "disassemble" && name != "output") {
     Refuse(a, "Unknown option: -\n");
   }
   std::string value;
@@ -106,6 +110,7 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
     Refuse(a, "Missing value for --" + name + "\n");
   }
   FilePlaces& places = a.state.places;
+  DisassemblyRequest& disassembly = a.state.disassembly;
   if (name == "status") {
     r.posix_status = Choose(a, name, value, "classic", "posix");
   } else if (name == "diagnostics") {
@@ -116,8 +121,14 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
     places.include_dirs.push_back(value);
   } else if (name == "output-dir") {
     places.output_dir = value;
-  } else {
+  } else if (name == "depfile") {
     places.depfile = value;
+  } else if (name == "disassemble") {
+    disassembly.requested = true;
+    disassembly.object_file = value;
+  } else {
+    disassembly.to_file = true;
+    disassembly.output = value;
   }
 }
 

@@ -1,6 +1,7 @@
 // The long options: "--name", "--name=value" or "--name value". They choose how the run
-// reports and ends (Reporting in runstate.h) and never change what the classic options
-// do.
+// reports and ends (Reporting in runstate.h), or make it a disassembly (--disassemble,
+// --output: DisassemblyRequest in runstate.h), and never change what the classic
+// options do.
 #pragma once
 
 #include <cstddef>

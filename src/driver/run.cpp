@@ -18,6 +18,7 @@
 #include <chrono>
 #include <ostream>
 
+#include "disasm/disasm.h"
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
 #include "driver/heldstream.h"
@@ -96,6 +97,11 @@ int Run(Assembly& a, const std::vector<std::string>& args, HoldingBuffer& consol
   std::string argument = ParseCommandLine(a, args);
   a.state.pass_number = -1;
   const Reporting& reporting = a.state.reporting;
+  // A disassembly prints no banner: its standard output is the source.
+  if (a.state.disassembly.requested) {
+    console.Release(banner.size());
+    return RunDisassembler(a.state, a.out, a.err);
+  }
   // --quiet holds the console's text to the end, where a clean run drops its banner.
   if (!reporting.quiet) console.Release();
 
@@ -230,8 +236,10 @@ int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::o
   try {
     return Run(a, args, console);
   } catch (const RunStop& stop) {
-    // --help and --version show nothing but their text.
-    console.Release(a.state.reporting.information_only ? Banner().size() : 0);
+    // --help and --version show nothing but their text; nor does a disassembly stopped
+    // by the command line show the banner.
+    const bool no_banner = a.state.reporting.information_only || a.state.disassembly.requested;
+    console.Release(no_banner ? Banner().size() : 0);
     a.out.flush();
     a.err.flush();
     return stop.exit_code;

@@ -35,6 +35,15 @@ struct FilePlaces {
   std::optional<std::string> depfile;     // the make dependency file to write
 };
 
+// --disassemble and --output: the run reads an object file and writes a source instead
+// of assembling (src/disasm/).
+struct DisassemblyRequest {
+  bool requested = false;
+  std::string object_file;  // the value of --disassemble
+  bool to_file = false;     // --output was given
+  std::string output;       // its value: the file that takes the source
+};
+
 // Whole-run state: no pass start resets it. The initialisers are the run's defaults.
 struct RunState {
   // Gives every field its default and derives the file flags and the memory size.
@@ -77,6 +86,7 @@ struct RunState {
 
   Reporting reporting;
   FilePlaces places;
+  DisassemblyRequest disassembly;
 
  private:
   struct LineSettings {

@@ -48,11 +48,7 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
     a_.diag.ReportMessage(Msg::kNullObjectRecord);
     return;
   }
-  uint16_t word = record->opcode;
-  for (uint8_t i = 0; i < record->operand_count && i < 3; ++i) {
-    const OperandField& field = record->operand_fields[i];
-    word = static_cast<uint16_t>(word | ((record->operand_values[i] & field.mask) << field.shift));
-  }
+  const uint16_t word = EncodeWord(*record);
   last_word = word;
 
   const bool second_pass = a_.state.SecondPass();

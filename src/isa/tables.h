@@ -33,6 +33,18 @@ constexpr bool IsInstructionToken(int16_t token) {
   return token >= kFirstInstructionToken && token <= kLastInstructionToken;
 }
 
+// The word a record stands for: the opcode ORed with each operand value, masked and
+// shifted into its field. The encoder builds every word with it, and the disassembler
+// checks each decoding with it, so the two directions read the same tables.
+constexpr uint16_t EncodeWord(const InstructionRecord& record) {
+  uint16_t word = record.opcode;
+  for (uint8_t i = 0; i < record.operand_count && i < 3; ++i) {
+    const OperandField& field = record.operand_fields[i];
+    word = static_cast<uint16_t>(word | ((record.operand_values[i] & field.mask) << field.shift));
+  }
+  return word;
+}
+
 // The record of the DATA words: all 16 bits kept; no token leads to it.
 const InstructionRecord& RawRecord();
 

@@ -26,6 +26,8 @@ Convention (docs/manual.md, "How to read the examples"):
   A fenced block with the info string "text .EXT" (or "text stderr") right after an
   example holds lines that must appear, one after the other, in that example's output
   file prog.EXT (or in its standard error stream); trailing blanks are not compared.
+  With "text disassembly" the lines must appear in what "vorax OPTIONS --disassemble
+  prog.obj" (prog.obh with inhx8s) prints, after the example was assembled.
   The runs are made with SOURCE_DATE_EPOCH=0, so the listing's page headers carry a fixed date.
 
 A fenced block whose info string is a language and a path (for example
@@ -224,6 +226,14 @@ def run_example(block, files, binary, rows):
         for target, lines in block.excerpts:
             if target == "stderr":
                 text = stderr
+            elif target == "disassembly":
+                obj = "prog.obh" if any(o.lower() == "inhx8s" for o in opts) else "prog.obj"
+                dis = subprocess.run([binary] + opts + ["--disassemble", obj], cwd=tmp,
+                                     env=env, capture_output=True, timeout=30)
+                if dis.returncode != 0:
+                    faults.append(f"the disassembly ends with status {dis.returncode}: "
+                                  + dis.stderr.decode("latin-1"))
+                text = dis.stdout.decode("latin-1")
             else:
                 path = os.path.join(tmp, "prog" + target)
                 if not os.path.exists(path):

@@ -8,7 +8,9 @@
 // a path (a "/" after the first character, a backslash, "/" alone or "..") are dropped,
 // so the outputs of every run are named after the source file, and a file or folder
 // that an option could name (--output-dir, --depfile, --include-dir) is in the
-// harness's folder, where the runs are made.
+// harness's folder, where the runs are made. --disassemble with a
+// program name, which every run here has, stops before any file is opened, and
+// --output without --disassemble stops too: neither reads nor writes a file here.
 
 #include <cstddef>
 #include <cstdint>
