@@ -50,7 +50,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     -dict="$top/tests/fuzz/vorax.dict" -artifact_prefix="$run/artifacts/" "$@" \
     "$run/corpus" "$run/seeds" >"$run/fuzz.log" 2>&1 || status=$?
 grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::" "$run/fuzz.log" || true
-if [ "$status" -ne 0 ] || [ -n "$(ls -A "$run/artifacts")" ]; then
+# A slow-unit file only notes an input that took long (a loaded machine makes many);
+# crash-, leak-, timeout- and oom- files are failures.
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$run/artifacts" | grep -v '^slow-unit-')" ]; then
   tail -n 80 "$run/fuzz.log" >&2
   echo "fuzz_$target failed (status $status); the input is kept in $run/artifacts:" >&2
   ls -l "$run/artifacts" >&2
