@@ -26,7 +26,7 @@ TEST(LongOptions, HelpAndVersionPrintOnlyTheirTextToStdout) {
     EXPECT_TRUE(r.out.starts_with("Usage: vorax [options] program[.asm]\n")) << r.out;
     for (const char* listed : {"--help", "--version", "--status=classic|posix", "--warnings-as-errors",
                                "--diagnostics=classic|gnu", "--quiet", "--include-dir=DIR",
-                               "--output-dir=DIR", "--depfile=FILE", "/F", "/P", "/R", "/W",
+                               "--output-dir=DIR", "--depfile=FILE", "--lsp", "/F", "/P", "/R", "/W",
                                "/W-n", "/T", "/I", "/D", "/H, /?"}) {
       EXPECT_NE(r.out.find(std::string("  ") + listed + " "), std::string::npos) << listed;
     }
