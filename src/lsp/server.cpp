@@ -503,7 +503,12 @@ json Server::NameLocations(const Analysis& analysis, const SymbolInfo& symbol, b
                            bool references) {
   std::vector<Place> places;
   if (definitions) places = symbol.definitions;
-  if (references) places.insert(places.end(), symbol.references.begin(), symbol.references.end());
+  for (const Place& place : references ? symbol.references : std::vector<Place>{}) {
+    // The cross-reference counts the defining line too: it is a definition, not a use.
+    bool defines = std::find(symbol.definitions.begin(), symbol.definitions.end(), place) !=
+                   symbol.definitions.end();
+    if (!defines || definitions) places.push_back(place);
+  }
   std::sort(places.begin(), places.end());
   places.erase(std::unique(places.begin(), places.end()), places.end());
   json list = json::array();
