@@ -100,14 +100,14 @@ class Collector : public RunObserver {
   }
 
   void OnWord(Assembly& a, uint16_t address, uint16_t word) override {
-    LineInfo& line = result_.lines[Here(a)];
+    LineInfo& line = result_.lines[HereKey(a)];
     if (!line.address) line.address = address;
     line.words.push_back(word);
   }
 
   void OnExpansionLine(Assembly& a, std::string_view text) override {
     if (!a.state.SecondPass()) return;
-    LineInfo& line = result_.lines[Here(a)];
+    LineInfo& line = result_.lines[HereKey(a)];
     if (line.expansion.size() > kExpansionLinesKept) return;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     line.expansion.emplace_back(line.expansion.size() == kExpansionLinesKept ? "..." : text);
@@ -148,8 +148,11 @@ class Collector : public RunObserver {
     }
     // A Critical message of the first pass may be met again by the second.
     std::vector<Finding> unique;
+    std::unordered_set<std::string> seen_findings;
     for (Finding& f : result_.findings) {
-      if (std::find(unique.begin(), unique.end(), f) == unique.end()) unique.push_back(std::move(f));
+      std::string key = f.place.path + '\n' + std::to_string(f.place.line) + '\n' +
+                        std::to_string(f.column_begin) + '\n' + std::to_string(f.number) + '\n' + f.text;
+      if (seen_findings.insert(std::move(key)).second) unique.push_back(std::move(f));
     }
     result_.findings = std::move(unique);
   }
@@ -160,9 +163,13 @@ class Collector : public RunObserver {
     DefinitionKind kind;
   };
 
-  std::string Normal(const std::string& name) {
+  // The normalised path of a path as opened; the latest one is kept at hand, since
+  // the run reads one file for many lines in a row.
+  const std::string& Normal(const std::string& name) {
+    if (last_ && name == last_->first) return last_->second;
     auto [it, first] = normal_.try_emplace(name);
     if (first) it->second = NormalPath(name);
+    last_ = &*it;
     return it->second;
   }
 
@@ -170,6 +177,17 @@ class Collector : public RunObserver {
     SourcePosition at = a.sources.Position();
     if (at.path.empty()) return {result_.main, 1};
     return {Normal(at.path), std::max<long long>(at.line, 1)};
+  }
+
+  uint64_t HereKey(Assembly& a) {
+    SourcePosition at = a.sources.Position();
+    const std::string& path = at.path.empty() ? result_.main : Normal(at.path);
+    if (!last_index_ || *last_index_path_ != path) {
+      auto [it, first] = result_.file_index.try_emplace(path, static_cast<uint32_t>(result_.file_index.size()));
+      last_index_path_ = &it->first;
+      last_index_ = it->second + 1;
+    }
+    return Analysis::LineKey(last_index_ - 1, at.path.empty() ? 1 : std::max<long long>(at.line, 1));
   }
 
   void AddSymbol(const SymbolRecord& r) {
@@ -204,6 +222,9 @@ class Collector : public RunObserver {
   const std::map<std::string, std::string>& overlay_;
   const std::ostringstream& err_;
   std::unordered_map<std::string, std::string> normal_;
+  std::pair<const std::string, std::string>* last_ = nullptr;
+  const std::string* last_index_path_ = nullptr;
+  uint32_t last_index_ = 0;  // index + 1 of last_index_path_, 0 before the first
   std::unordered_map<const SymbolRecord*, std::vector<Definition>> definitions_;
   std::unordered_map<const SymbolRecord*, std::vector<Place>> references_;
   std::unordered_map<const MacroRecord*, std::vector<Place>> body_places_;
@@ -236,7 +257,9 @@ const SymbolInfo* Analysis::FindSymbol(std::string_view name) const {
 }
 
 const LineInfo* Analysis::FindLine(const Place& place) const {
-  auto it = lines.find(place);
+  auto file = file_index.find(place.path);
+  if (file == file_index.end()) return nullptr;
+  auto it = lines.find(LineKey(file->second, place.line));
   return it == lines.end() ? nullptr : &it->second;
 }
 

@@ -80,7 +80,10 @@ class Analysis {
   std::vector<std::string> files;  // every file the run read, the main file first
   std::vector<Finding> findings;
   std::vector<SymbolInfo> symbols;
-  std::map<Place, LineInfo> lines;
+  // By LineKey(file index in files_seen, line).
+  std::unordered_map<uint64_t, LineInfo> lines;
+  std::unordered_map<std::string, uint32_t> file_index;  // every path met, by path
+  static uint64_t LineKey(uint32_t file, long long line) { return (uint64_t{file} << 40) | static_cast<uint64_t>(line); }
   bool case_insensitive = false;
   int16_t model = 0;
   int exit_code = 0;

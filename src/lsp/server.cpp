@@ -296,6 +296,7 @@ void Server::DidClose(const json& params) {
 void Server::Changed(const std::string& path) {
   changed_.insert(path);
   disk_.erase(path);
+  lines_.erase(path);
   pending_ = true;
 }
 
@@ -308,6 +309,12 @@ const std::string& Server::TextOf(const std::string& path) {
     text << file.rdbuf();
     it->second = text.str();
   }
+  return it->second;
+}
+
+const std::vector<std::string_view>& Server::LinesOf(const std::string& path) {
+  auto [it, first] = lines_.try_emplace(path);
+  if (first) it->second = SplitLines(TextOf(path));
   return it->second;
 }
 
@@ -385,7 +392,7 @@ json Server::LineRange(const Place& place, long long begin, long long end) {
   long long line = place.line - 1;
   if (begin < 0) {
     // The whole line, from its first character that is not blank.
-    std::vector<std::string_view> lines = SplitLines(TextOf(place.path));
+    const std::vector<std::string_view>& lines = LinesOf(place.path);
     std::string_view text = line >= 0 && static_cast<size_t>(line) < lines.size() ? lines[line] : "";
     size_t first = text.find_first_not_of(" \t");
     begin = first == std::string_view::npos ? 0 : static_cast<long long>(first);
@@ -396,7 +403,7 @@ json Server::LineRange(const Place& place, long long begin, long long end) {
 
 json Server::PublishFor(const std::string& path, const std::vector<const Finding*>& findings) {
   json list = json::array();
-  std::vector<std::string_view> lines;
+  const std::vector<std::string_view>* lines = nullptr;
   bool split = false;
   for (const Finding* f : findings) {
     long long begin = f->column_begin;
@@ -404,11 +411,11 @@ json Server::PublishFor(const std::string& path, const std::vector<const Finding
     if (begin >= 0) {
       // The scanner's columns hold when the line's text so far is the file's line.
       if (!split) {
-        lines = SplitLines(TextOf(path));
+        lines = &LinesOf(path);
         split = true;
       }
       size_t index = static_cast<size_t>(f->place.line - 1);
-      if (index >= lines.size() || static_cast<size_t>(end) > lines[index].size()) begin = end = -1;
+      if (index >= lines->size() || static_cast<size_t>(end) > (*lines)[index].size()) begin = end = -1;
     }
     json d = {{"range", LineRange(f->place, begin, end)},
               {"severity", SeverityCode(f->severity)},
@@ -445,7 +452,7 @@ Server::At Server::Position(const json& params) const {
 
 const SymbolInfo* Server::SymbolAt(const At& at, const Analysis** analysis, std::string* name) {
   *analysis = AnalysisFor(at.path);
-  std::vector<std::string_view> lines = SplitLines(TextOf(at.path));
+  const std::vector<std::string_view>& lines = LinesOf(at.path);
   if (static_cast<size_t>(at.line) >= lines.size()) return nullptr;
   std::string_view line = lines[at.line];
   Span span = NameAt(line, static_cast<size_t>(at.character));
@@ -513,7 +520,7 @@ json Server::NameLocations(const Analysis& analysis, const SymbolInfo& symbol, b
   places.erase(std::unique(places.begin(), places.end()), places.end());
   json list = json::array();
   for (const Place& place : places) {
-    std::vector<std::string_view> lines = SplitLines(TextOf(place.path));
+    const std::vector<std::string_view>& lines = LinesOf(place.path);
     if (place.line < 1 || static_cast<size_t>(place.line) > lines.size()) continue;
     for (size_t column : NameColumns(lines[place.line - 1], symbol.name, analysis.case_insensitive)) {
       list.push_back({{"uri", PathToUri(place.path)},
@@ -576,7 +583,7 @@ json Server::Rename(const json& params) {
 json Server::Completion(const json& params) {
   At at = Position(params);
   const Analysis* analysis = AnalysisFor(at.path);
-  std::vector<std::string_view> lines = SplitLines(TextOf(at.path));
+  const std::vector<std::string_view>& lines = LinesOf(at.path);
   std::string_view line = static_cast<size_t>(at.line) < lines.size() ? lines[at.line] : "";
   std::string_view before = line.substr(0, std::min<size_t>(at.character, line.size()));
   json items = json::array();
@@ -619,7 +626,7 @@ json Server::DocumentSymbols(const json& params) {
   const Analysis* analysis = AnalysisFor(path);
   json list = json::array();
   if (!analysis) return list;
-  std::vector<std::string_view> lines = SplitLines(TextOf(path));
+  const std::vector<std::string_view>& lines = LinesOf(path);
   for (const SymbolInfo& s : analysis->symbols) {
     if (s.definitions.empty() || s.definitions.front().path != path) continue;
     const Place& d = s.definitions.front();

@@ -74,6 +74,8 @@ class Server {
 
   // The text of path: the open buffer's, else the file's (empty when unreadable).
   const std::string& TextOf(const std::string& path);
+  // Its lines (kept until the text changes).
+  const std::vector<std::string_view>& LinesOf(const std::string& path);
   // The analysis that covers path (the one whose main it is first), or nullptr.
   const Analysis* AnalysisFor(const std::string& path) const;
   // The file and the position of a request's textDocument and position.
@@ -106,6 +108,7 @@ class Server {
   std::map<std::string, Document> documents_;  // open buffers by absolute path
   std::map<std::string, std::string> overlay_;  // their texts, for the runs
   std::map<std::string, std::string> disk_;     // texts of files that are not open, read for a request
+  std::map<std::string, std::vector<std::string_view>> lines_;  // LinesOf's, by path
   std::map<std::string, std::unique_ptr<Analysis>> analyses_;  // by main file
   std::set<std::string> changed_;                // files changed since the last refresh
   bool all_changed_ = false;
