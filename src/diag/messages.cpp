@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "driver/assembly.h"
+#include "driver/observer.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -51,6 +52,7 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
     text += std::strerror(system_error);
     text += '\n';
   }
+  if (a_.observer) a_.observer->OnMessage(a_, id, entry.severity, text);
   Count c = ++counts_[entry.severity];
   const char* name = SeverityName(entry.severity);
   Count key = a_.listing.source_line_count + 1;

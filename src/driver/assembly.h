@@ -22,6 +22,10 @@
 #include "symbols/symtab.h"
 
 namespace vorax {
+class RunObserver;
+}
+
+namespace vorax {
 
 class Assembly {
  public:
@@ -68,11 +72,16 @@ class Assembly {
   std::unique_ptr<ObjectWriter> object;  // none before the second pass
   Listing listing;
   MacroProcessor macros;
+
+  // The run's observer (driver/observer.h), or none: a classic run has none.
+  RunObserver* observer = nullptr;
 };
 
 // Makes one whole run with the given arguments (without the program name) and returns
-// its exit code. Everything it prints goes to out and err.
-int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// its exit code. Everything it prints goes to out and err. An observer, when given, is
+// told what the run meets (driver/observer.h).
+int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 RunObserver* observer = nullptr);
 
 // Prints the line count, the time taken and the messages by severity; returns 30 plus
 // the number of Warning, Fatal and Critical messages.

@@ -28,16 +28,18 @@ const char* const kUsageText =
     "  --diagnostics=classic|gnu  console message lines as FILE:LINE: severity: text [n]\n"
     "                             with gnu; classic by default\n"
     "  --quiet                    no banner and no summary when the run is clean\n"
-  "  --include-dir=DIR          an INCLUDE file not found as written is looked for\n"
-  "                             in the including file's folder, then in each DIR\n"
-  "                             in the order given (repeatable)\n"
-  "  --output-dir=DIR           writes the output files into DIR\n"
-  "  --depfile=FILE             writes a make dependency file when the run puts its\n"
-  "                             object file in place\n"
+    "  --include-dir=DIR          an INCLUDE file not found as written is looked for\n"
+    "                             in the including file's folder, then in each DIR\n"
+    "                             in the order given (repeatable)\n"
+    "  --output-dir=DIR           writes the output files into DIR\n"
+    "  --depfile=FILE             writes a make dependency file when the run puts its\n"
+    "                             object file in place\n"
     "  --disassemble=FILE         reads the object file FILE (of format /F, for model\n"
     "                             /P) and prints it as a source to the standard output;\n"
     "                             with inhx8s, FILE is either file of the pair\n"
     "  --output=FILE              with --disassemble, writes the source to FILE\n"
+    "  --lsp                      runs as a language server on the standard input and\n"
+    "                             output (no other argument)\n"
     "\n"
     "Classic options (a letter after \"/\" or \"-\", in either case):\n"
     "  /F format                  ice, inhx16, inhx8s or inhx8m (default)\n"
@@ -55,6 +57,10 @@ const char* const kUsageText =
     "\"--\" ends the options; an argument after it is the program's name.\n";
 
 std::string VersionLine() { return std::string("vorax ") + VORAX_VERSION + "\n"; }
+
+bool WantsLanguageServer(const std::vector<std::string>& args) {
+  return args.size() == 1 && args[0] == "--lsp";
+}
 
 bool IsLongOption(const std::string& arg) {
   return arg.size() > 2 && arg[0] == '-' && arg[1] == '-';
@@ -96,6 +102,8 @@ void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i
     (name == "quiet" ? r.quiet : r.warnings_as_errors) = true;
     return;
   }
+  // The language server is a program of its own (main.cpp): never part of a run.
+  if (name == "lsp") Refuse(a, "Option --lsp takes no other argument\n");
 
   if (name != "status" && name != "diagnostics" && name != "include-dir" && name != "output-dir" &&
       name != "depfile" && name != "disassemble" && name != "output") {

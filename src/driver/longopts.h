@@ -21,6 +21,9 @@ bool IsLongOption(const std::string& arg);
 // exit code 0; an unknown option or a bad value stops it with exit code 9.
 void TakeLongOption(Assembly& a, const std::vector<std::string>& args, size_t& i);
 
+// True when args ask for the language server: --lsp, alone (see src/lsp/server.h).
+bool WantsLanguageServer(const std::vector<std::string>& args);
+
 // The text of --help and the line of --version.
 extern const char* const kUsageText;
 std::string VersionLine();

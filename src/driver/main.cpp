@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "driver/assembly.h"
+#include "driver/longopts.h"
+#include "lsp/server.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (vorax::WantsLanguageServer(args)) return vorax::lsp::RunLanguageServer();
   int code = vorax::RunAssembler(args, std::cout, std::cerr);
   std::cout.flush();
   std::cerr.flush();

@@ -139,6 +139,7 @@ void OutputFiles::CheckNotAnInput(const std::string& name, const OutputKind& kin
 
 void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std::string& name,
                              bool late) {
+  if (write_nothing) return;
   if (file.Open(name)) {
     opened_.push_back({&file, kind});
     return;
@@ -169,6 +170,11 @@ void OutputFiles::OpenOrStop(OutputFile& file, const OutputKind& kind, const std
 }
 
 void OutputFiles::OpenOutputFiles() {
+  if (write_nothing) {
+    // The listing stream is the listing file that is never opened: it drops the text.
+    a_.listing_stream = &listing;
+    return;
+  }
   std::vector<Output> planned = Planned();
   for (const Output& o : planned) CheckNotAnInput(NameFor(o.kind.ext), o.kind);
   for (const Output& o : planned) {
@@ -220,6 +226,7 @@ void OutputFiles::PublishAll(bool keep_error_file, bool keep_objects) {
 }
 
 void OutputFiles::WriteDepFile(const std::string& name) {
+  if (write_nothing) return;
   CheckNotAnInput(name, kDepFile);
   OutputFile file;
   if (!file.Open(name)) {

@@ -78,6 +78,11 @@ class OutputFiles {
   // on when one is removed). A failure stops the run with exit code 9.
   void WriteDepFile(const std::string& name);
 
+  // Set by a caller that wants the run's findings only (the language server): no
+  // output file is opened, checked against the inputs or put in place, and what the
+  // run writes to them is dropped.
+  bool write_nothing = false;
+
   InputName input;
   OutputFile listing{10240};
   OutputFile object;      // the high-byte file for inhx8s

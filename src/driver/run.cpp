@@ -22,6 +22,7 @@
 #include "driver/assembly.h"
 #include "driver/cmdline.h"
 #include "driver/heldstream.h"
+#include "driver/observer.h"
 #include "support/ascii.h"
 #include "support/format.h"
 #include "support/runstop.h"
@@ -228,13 +229,18 @@ Assembly::Assembly(std::ostream& out_stream, std::ostream& err_stream)
       listing(*this),
       macros(*this) {}
 
-int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 RunObserver* observer) {
   HoldingBuffer console(err);
   console.Hold();
   std::ostream console_stream(&console);
   Assembly a(out, console_stream);
+  a.observer = observer;
+  if (observer) observer->OnRunStart(a);
   try {
-    return Run(a, args, console);
+    int code = Run(a, args, console);
+    if (observer) observer->OnRunEnd(a, code, false);
+    return code;
   } catch (const RunStop& stop) {
     // --help and --version show nothing but their text; nor does a disassembly stopped
     // by the command line show the banner.
@@ -242,6 +248,7 @@ int RunAssembler(const std::vector<std::string>& args, std::ostream& out, std::o
     console.Release(no_banner ? Banner().size() : 0);
     a.out.flush();
     a.err.flush();
+    if (observer) observer->OnRunEnd(a, stop.exit_code, true);
     return stop.exit_code;
   }
 }

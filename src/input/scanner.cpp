@@ -39,6 +39,7 @@
 #include <string>
 
 #include "driver/assembly.h"
+#include "driver/observer.h"
 #include "input/numconv.h"
 #include "input/tokens.h"
 #include "support/ascii.h"
@@ -456,6 +457,7 @@ int16_t Scanner::ClassifyName() {
       Count this_line = line_count + 1;
       if (a_.state.SecondPass()) {
         a_.symbols.AddSymbolReference(symbol, this_line, a_.encoder.location_counter);
+        if (a_.observer) a_.observer->OnSymbolReference(a_, *symbol);
         a_.parse.AddOperandRef(symbol);
       }
       if (symbol->type == tok::NUMBER && symbol->def_line != this_line) {

@@ -28,8 +28,26 @@ const SourceText* SourceTexts::Load(const std::string& name) {
 }
 
 
+const std::string* SourceTexts::OverlayText(const std::string& name) const {
+  if (!overlay_ || overlay_->empty()) return nullptr;
+  std::error_code ignored;
+  std::string key = std::filesystem::absolute(name, ignored).lexically_normal().string();
+  auto it = overlay_->find(key);
+  return it == overlay_->end() ? nullptr : &it->second;
+}
+
+bool SourceTexts::Exists(const std::string& name) const {
+  std::error_code ignored;
+  return OverlayText(name) != nullptr || std::filesystem::exists(name, ignored);
+}
+
 int SourceTexts::Read(const std::string& name, SourceText& text) const {
   size_t room = byte_limit_ - bytes_held_;
+  if (const std::string* overlay = OverlayText(name)) {
+    if (overlay->size() > room) return EFBIG;
+    text.bytes = *overlay;
+    return 0;
+  }
   // What the name is decides before it is opened: a directory would open and fail at
   // its first read, and a device would be opened with whatever opening it does and
   // then never end (/dev/zero) or wait for input.

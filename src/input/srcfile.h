@@ -41,6 +41,14 @@ class SourceTexts {
   // take the sources beyond the byte limit (EFBIG). A pipe or FIFO is read to its end.
   const SourceText* Load(const std::string& name);
 
+  // Texts that stand in for files (an editor's unsaved buffers), by the file's absolute,
+  // normalised path: a name that leads there reads the overlay's text instead of the
+  // file, which need not exist. overlay must outlive the run; nullptr for none (the
+  // default).
+  void SetOverlay(const std::map<std::string, std::string>* overlay) { overlay_ = overlay; }
+  // Whether name can be found: a file of that name exists or the overlay holds it.
+  bool Exists(const std::string& name) const;
+
   // Bytes held by the texts read so far.
   size_t bytes_held() const { return bytes_held_; }
   // The names of the files read so far (not those that could not be sources), in the
@@ -55,7 +63,11 @@ class SourceTexts {
   // Reads name whole into text; 0, or the reason it cannot be a source.
   int Read(const std::string& name, SourceText& text) const;
 
+  // The overlay's text for name, or nullptr.
+  const std::string* OverlayText(const std::string& name) const;
+
   std::map<std::string, Entry> entries_;
+  const std::map<std::string, std::string>* overlay_ = nullptr;
   std::vector<std::string> read_order_;
   size_t byte_limit_;
   size_t bytes_held_ = 0;

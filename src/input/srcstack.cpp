@@ -76,14 +76,13 @@ std::string SourceStack::FindInclude(const std::string& name) {
   if (dirs.empty()) return name;
   auto [it, first] = found_.try_emplace({path_, name}, name);
   if (!first) return it->second;
-  std::error_code ignored;
   std::filesystem::path written(name);
-  if (written.is_absolute() || std::filesystem::exists(written, ignored)) return name;
+  if (written.is_absolute() || a_.source_texts.Exists(name)) return name;
   std::vector<std::filesystem::path> candidates;
   candidates.push_back(std::filesystem::path(path_).parent_path() / written);
   for (const std::string& dir : dirs) candidates.push_back(std::filesystem::path(dir) / written);
   for (const std::filesystem::path& candidate : candidates) {
-    if (std::filesystem::exists(candidate, ignored)) {
+    if (a_.source_texts.Exists(candidate.string())) {
       it->second = candidate.string();
       break;
     }

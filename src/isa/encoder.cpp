@@ -11,6 +11,7 @@
 #include "isa/encoder.h"
 
 #include "driver/assembly.h"
+#include "driver/observer.h"
 #include "isa/operands.h"
 #include "object/writer.h"
 
@@ -53,7 +54,10 @@ void Encoder::EmitInstruction(InstructionRecord* record) {
 
   const bool second_pass = a_.state.SecondPass();
   // The word goes to the address the location counter holds before the advance.
-  if (second_pass) PlaceWord(word);
+  if (second_pass) {
+    PlaceWord(word);
+    if (a_.observer) a_.observer->OnWord(a_, location_counter, word);
+  }
   location_counter = static_cast<uint16_t>(location_counter + 1);
   if (second_pass) a_.memory.OrgUnitSetEnd(location_counter);
   a_.listing.ShowWord();

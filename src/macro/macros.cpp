@@ -62,6 +62,7 @@
 #include <ostream>
 
 #include "driver/assembly.h"
+#include "driver/observer.h"
 #include "support/format.h"
 #include "support/runstop.h"
 
@@ -137,6 +138,7 @@ void MacroProcessor::DefineMacro(SymbolRecord* symbol, ArgList& parameters) {
   symbol->macro_record->line_count = a_.listing.source_line_count;
   definitions_.push_back(
       {symbol, symbol->macro_record, a_.sources.file_name(), a_.sources.file_line, {}});
+  if (a_.observer) a_.observer->OnSymbolDefined(a_, *symbol, DefinitionKind::kMacro);
   Adopt(definitions_.back());
   SetMacroArgDef(parameters);
   parameters.FreeArgList();
@@ -246,7 +248,10 @@ int MacroProcessor::SetMacroLocalDef(ArgList& names) {
 }
 
 void MacroProcessor::MacroBody(std::string_view text) {
-  if (MacroRecord* record = RecordBeingDefined("MacroBody")) record->body.emplace_back(text);
+  if (MacroRecord* record = RecordBeingDefined("MacroBody")) {
+    record->body.emplace_back(text);
+    if (a_.observer) a_.observer->OnMacroBodyLine(a_, *record, record->body.size() - 1);
+  }
 }
 
 void MacroProcessor::CaptureMacroBody() {
@@ -323,6 +328,16 @@ std::vector<std::string> MacroProcessor::ExpansionNames() const {
     if (level->macro) names.push_back(level->macro->name);
   }
   return names;
+}
+
+std::vector<ExpansionPlace> MacroProcessor::ExpansionPlaces() const {
+  std::vector<ExpansionPlace> places;
+  size_t line = current_body_line_;
+  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+    places.push_back({level->macro, level->record, line});
+    line = level->enclosing_line;
+  }
+  return places;
 }
 
 bool MacroProcessor::PushExpansion() {
@@ -451,6 +466,7 @@ int MacroProcessor::ReadExpansionLine(char* dst, int size) {
     throw RunStop{1};
   }
   SubstituteParameters(record->body[current_body_line_]);
+  if (a_.observer) a_.observer->OnExpansionLine(a_, substituted_);
   delivered_ = 0;
   return DeliverPiece(dst, size);
 }

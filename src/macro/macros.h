@@ -54,6 +54,14 @@ struct MacroRecord {
 // symbol.
 std::optional<Count> MacroLineCount(const SymbolRecord& symbol);
 
+// One active expansion: its macro, the definition it expands and the index of the body
+// line it reads (SIZE_MAX before the first).
+struct ExpansionPlace {
+  const SymbolRecord* macro;
+  const MacroRecord* record;
+  size_t body_line;
+};
+
 class MacroProcessor {
  public:
   explicit MacroProcessor(Assembly& a);
@@ -103,6 +111,9 @@ class MacroProcessor {
   void EndExpansion(bool exitm = false);
   // The names of the macros of the active expansions, innermost first.
   std::vector<std::string> ExpansionNames() const;
+  // The active expansions, innermost first: each one's macro, definition and the body
+  // line it is reading (kNoLine before its first).
+  std::vector<ExpansionPlace> ExpansionPlaces() const;
   // The stack operations: false / 0 when the stack is full / empty.
   bool PushExpansion();
   int PopExpansion();

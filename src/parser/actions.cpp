@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "driver/assembly.h"
+#include "driver/observer.h"
 #include "parser/directives.h"
 
 namespace vorax {
@@ -37,6 +38,9 @@ void ParserState::MarkOperandRefs(uint16_t flag) {
 
 void DefineLineLabel(Assembly& a, std::string_view name) {
   a.parse.line_label = a.symbols.DefineLabel(name, a.encoder.location_counter);
+  if (a.observer && a.parse.line_label) {
+    a.observer->OnSymbolDefined(a, *a.parse.line_label, DefinitionKind::kLabel);
+  }
   a.parse.operand_ref_count = 0;
 }
 

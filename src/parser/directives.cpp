@@ -8,6 +8,7 @@
 
 #include "driver/assembly.h"
 #include "driver/listopts.h"
+#include "driver/observer.h"
 #include "input/tokens.h"
 #include "isa/operands.h"
 
@@ -60,8 +61,11 @@ void AssignDirective(Assembly& a, int32_t value, bool constant) {
     a.diag.ReportMessage(Msg::kMissingLabel);
     return;
   }
-  if (a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
+  if (SymbolRecord* symbol = a.symbols.AssignSymbol(label->name, static_cast<uint16_t>(value), constant)) {
     a.encoder.ShowValue(static_cast<uint16_t>(value));
+    if (a.observer) {
+      a.observer->OnSymbolDefined(a, *symbol, constant ? DefinitionKind::kEqu : DefinitionKind::kSet);
+    }
   }
 }
 

@@ -27,7 +27,7 @@ TEST(LongOptions, HelpAndVersionPrintOnlyTheirTextToStdout) {
     for (const char* listed : {"--help", "--version", "--status=classic|posix", "--warnings-as-errors",
                                "--diagnostics=classic|gnu", "--quiet", "--include-dir=DIR",
                                "--output-dir=DIR", "--depfile=FILE", "--disassemble=FILE",
-                               "--output=FILE", "/F", "/P", "/R", "/W",
+                               "--output=FILE", "--lsp", "/F", "/P", "/R", "/W",
                                "/W-n", "/T", "/I", "/D", "/H, /?"}) {
       EXPECT_NE(r.out.find(std::string("  ") + listed + " "), std::string::npos) << listed;
     }
