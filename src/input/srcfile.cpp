@@ -84,35 +84,38 @@ void SourceFile::Rewind() {
   at_end_ = false;
 }
 
-int SourceFile::Get() {
-  if (ended_ || !text_ || position_ >= text_->bytes.size()) return EOF;
-  const std::string& bytes = text_->bytes;
-  unsigned char c = static_cast<unsigned char>(bytes[position_++]);
-  if (c == 0x1A) {
-    ended_ = true;
-    return EOF;
-  }
-  if (c == '\r' && position_ < bytes.size() && bytes[position_] == '\n') {
-    ++position_;
-    return '\n';
-  }
-  return c;
-}
-
 int SourceFile::ReadLine(char* dst, int size) {
+  // The characters after the text-mode translation (CR LF is one line end, 0x1A ends
+  // the file), up to and including a line end, at most size - 1 of them.
   int n = 0;
-  while (n < size - 1) {
-    int c = Get();
-    if (c == EOF) break;
-    dst[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+  int first_nul = -1;
+  if (!ended_ && text_) {
+    const char* bytes = text_->bytes.data();
+    const size_t end = text_->bytes.size();
+    size_t position = position_;
+    while (n < size - 1 && position < end) {
+      unsigned char c = static_cast<unsigned char>(bytes[position++]);
+      if (c == 0x1A) {
+        ended_ = true;
+        break;
+      }
+      if (c == '\r' && position < end && bytes[position] == '\n') {
+        ++position;
+        c = '\n';
+      }
+      if (c == 0 && first_nul < 0) first_nul = n;
+      dst[n++] = static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    position_ = position;
   }
   dst[n] = '\0';
   at_end_ = n == 0;
   // The failure shows where the reading stopped, once the bytes before it are read (a
   // 0x1A before it ends the file first).
   if (n == 0 && text_ && text_->read_failed && !ended_ && position_ >= text_->bytes.size()) return -1;
-  return static_cast<int>(std::strlen(dst));
+  // The characters before the first NUL, as strlen would count them.
+  return first_nul >= 0 ? first_nul : n;
 }
 
 }  // namespace vorax

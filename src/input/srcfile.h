@@ -85,9 +85,6 @@ class SourceFile {
   bool at_end() const { return at_end_; }
 
  private:
-  // Next character after the text-mode translation, or EOF.
-  int Get();
-
   const SourceText* text_ = nullptr;
   size_t position_ = 0;
   bool ended_ = false;  // a 0x1A was met
