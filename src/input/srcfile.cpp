@@ -67,6 +67,10 @@ int SourceTexts::Read(const std::string& name, SourceText& text) const {
   // the run where the reading failed.
   text.read_failed = std::ferror(file) != 0;
   std::fclose(file);
+  const char* data = text.bytes.data();
+  size_t size = text.bytes.size();
+  text.plain = !std::memchr(data, '\r', size) && !std::memchr(data, 0x1A, size) &&
+               !std::memchr(data, '\0', size);
   return 0;
 }
 
@@ -89,7 +93,19 @@ int SourceFile::ReadLine(char* dst, int size) {
   // the file), up to and including a line end, at most size - 1 of them.
   int n = 0;
   int first_nul = -1;
-  if (!ended_ && text_) {
+  if (!ended_ && text_ && text_->plain) {
+    // Nothing to translate: up to the line end or size - 1 characters, copied at once.
+    size_t available = text_->bytes.size() - position_;
+    size_t room = size > 1 ? static_cast<size_t>(size - 1) : 0;
+    size_t take = available < room ? available : room;
+    const char* from = text_->bytes.data() + position_;
+    if (const void* end = std::memchr(from, '\n', take)) {
+      take = static_cast<size_t>(static_cast<const char*>(end) - from) + 1;
+    }
+    std::memcpy(dst, from, take);
+    position_ += take;
+    n = static_cast<int>(take);
+  } else if (!ended_ && text_) {
     const char* bytes = text_->bytes.data();
     const size_t end = text_->bytes.size();
     size_t position = position_;

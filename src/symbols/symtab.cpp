@@ -108,6 +108,7 @@ void SymbolTable::Index::Grow() {
 }
 
 void SymbolTable::InitSymbolTable() {
+  last_.valid = false;
   records_.clear();
   exact_.Clear();
   folded_.Clear();
@@ -117,14 +118,28 @@ void SymbolTable::InitSymbolTable() {
 }
 
 SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) {
+  if (last_.valid && last_.ignore_case == ignore_case && last_.length == name.size() &&
+      std::memcmp(last_.name, name.data(), name.size()) == 0) {
+    return last_.record;
+  }
+  SymbolRecord* found = nullptr;
   if (!ignore_case) {
     uint64_t hash = HashName<false>(name);
-    return exact_.Probe(hash, [name](const SymbolRecord& r) { return r.name == name; }).record;
+    found = exact_.Probe(hash, [name](const SymbolRecord& r) { return r.name == name; }).record;
+  } else {
+    if (!folded_built_) BuildFolded();
+    uint64_t hash = HashName<true>(name);
+    found = folded_.Probe(hash, [name](const SymbolRecord& r) { return EqualNoCase(r.name, name); })
+                .record;
   }
-  if (!folded_built_) BuildFolded();
-  uint64_t hash = HashName<true>(name);
-  return folded_.Probe(hash, [name](const SymbolRecord& r) { return EqualNoCase(r.name, name); })
-      .record;
+  last_.valid = name.size() <= sizeof last_.name;
+  if (last_.valid) {
+    std::memcpy(last_.name, name.data(), name.size());
+    last_.length = name.size();
+    last_.ignore_case = ignore_case;
+    last_.record = found;
+  }
+  return found;
 }
 
 void SymbolTable::IndexFolded(SymbolRecord* record) {
@@ -142,6 +157,7 @@ void SymbolTable::BuildFolded() {
 }
 
 SymbolRecord* SymbolTable::Create(std::string_view name, int16_t type, uint16_t value) {
+  last_.valid = false;
   SymbolRecord& r = records_.emplace_back();
   r.name = name;
   r.type = type;

@@ -106,7 +106,19 @@ class SymbolTable {
   // Builds the case-blind index from every record, at its first use in a run.
   void BuildFolded();
 
+  // The latest look-up: a name is mostly looked up twice in a row (the scanner
+  // classifies it, then the expression or the label definition takes its record).
+  // Emptied when a record is created, the only change that could alter an answer.
+  struct LastLookup {
+    char name[64];
+    size_t length = 0;
+    bool ignore_case = false;
+    bool valid = false;
+    SymbolRecord* record = nullptr;
+  };
+
   Assembly& a_;
+  LastLookup last_;
   std::deque<SymbolRecord> records_;
   Index exact_;
   // Case-blind look-ups only (/I): built at the first of them, kept up to date after.
