@@ -48,6 +48,9 @@ int SourceTexts::Read(const std::string& name, SourceText& text) const {
       std::error_code size_error;
       uintmax_t size = std::filesystem::file_size(name, size_error);
       if (!size_error && size > room) return EFBIG;
+      // Room for the whole file at once (and the read's last check), not grown chunk
+      // by chunk.
+      if (!size_error) text.bytes.reserve(static_cast<size_t>(size) + 1);
     }
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
