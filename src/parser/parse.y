@@ -40,6 +40,10 @@
  *    ADDWF 0x10 foo reduces the file register and takes the form "ADDWF file_reg
  *    error". The build inserts this test before byacc's error handling (SoleReduction,
  *    below; src/parser/byacc_edits.cmake).
+ *  - the reductions by unit rules without an action (expr: land_expr, and the other
+ *    levels that an operand climbs) are made by one loop at the top of the parse loop
+ *    (FollowUnitRules, below), which decides as byacc's loop would and leaves every
+ *    other step to it; the states such a chain ends in are cached per yyparse.
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules
