@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "input/tokens.h"
 #include "support/ascii.h"
@@ -74,6 +75,54 @@ const KeywordEntry* LookupKeyword(const KeywordEntry* table, size_t count, const
 template <size_t N>
 const KeywordEntry* LookupKeyword(const std::array<KeywordEntry, N>& table, const char* name) {
   return LookupKeyword(table.data(), N, name);
+}
+
+// The scanner looks every name up in one of the tables, so it uses a hashed index of
+// each instead of the binary search: an open-addressing table of row numbers keyed by
+// the folded name (built at compile time; the tests compare it with the search).
+inline constexpr size_t kKeywordIndexSlots = 256;
+
+constexpr uint32_t KeywordHash(std::string_view name) {
+  uint32_t h = static_cast<uint32_t>(name.size());
+  for (char c : name) h = h * 33u ^ static_cast<unsigned char>(ToUpperAscii(c));
+  return h ^ (h >> 8);
+}
+
+template <size_t N>
+struct KeywordIndex {
+  static_assert(2 * N <= kKeywordIndexSlots);
+  std::array<uint8_t, kKeywordIndexSlots> slots{};  // row + 1; 0: empty
+  size_t longest = 0;                               // the longest spelling
+};
+
+template <size_t N>
+constexpr KeywordIndex<N> MakeKeywordIndex(const std::array<KeywordEntry, N>& table) {
+  KeywordIndex<N> index;
+  for (size_t row = 0; row < N; ++row) {
+    std::string_view spelling = table[row].spelling;
+    if (spelling.size() > index.longest) index.longest = spelling.size();
+    size_t at = KeywordHash(spelling) % kKeywordIndexSlots;
+    while (index.slots[at] != 0) at = (at + 1) % kKeywordIndexSlots;
+    index.slots[at] = static_cast<uint8_t>(row + 1);
+  }
+  return index;
+}
+
+inline constexpr KeywordIndex<kOptionWordCount> option_word_index = MakeKeywordIndex(option_words);
+inline constexpr KeywordIndex<kStatementWordCount> statement_word_index =
+    MakeKeywordIndex(statement_words);
+
+// The row of table whose spelling equals name once both are folded, or nullptr: what
+// LookupKeyword finds, through the table's index.
+template <size_t N>
+const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
+                                const KeywordIndex<N>& index, std::string_view name) {
+  if (name.size() > index.longest) return nullptr;
+  for (size_t at = KeywordHash(name) % kKeywordIndexSlots;; at = (at + 1) % kKeywordIndexSlots) {
+    uint8_t row = index.slots[at];
+    if (row == 0) return nullptr;
+    if (EqualNoCase(table[row - 1].spelling, name)) return &table[row - 1];
+  }
 }
 
 // True when every row sorts strictly after the one before it.

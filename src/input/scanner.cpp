@@ -46,6 +46,12 @@
 #include "support/runstop.h"
 
 namespace vorax {
+namespace {
+
+// The characters of the rule `blank` in lex.re.
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\f' || c >= 0x80; }
+
+}  // namespace
 
 Scanner::Scanner(Assembly& a) : a_(a) { ResetScanner(); }
 
@@ -256,6 +262,20 @@ int16_t Scanner::Comment() {
   TakeMatch();
   Append(";");
   for (;;) {
+    // The buffered rest of the comment goes to the text at once, up to its line end;
+    // ReadChar takes over where the buffered data ends.
+    if (cursor_ < limit_) {
+      size_t available = static_cast<size_t>(limit_ - cursor_);
+      const void* end = std::memchr(cursor_, '\n', available);
+      size_t n = end ? static_cast<size_t>(static_cast<const unsigned char*>(end) - cursor_) : available;
+      Append({reinterpret_cast<const char*>(cursor_), n});
+      cursor_ += n;
+      if (end) {
+        ++cursor_;
+        break;
+      }
+      continue;
+    }
     int c = ReadChar();
     if (c < 0) {
       if (a_.state.FirstPass()) a_.diag.ReportMessage(Msg::kUnexpectedEof);
@@ -275,7 +295,13 @@ int16_t Scanner::NewLine() {
   return EndLine();
 }
 
-void Scanner::Blank() { Append({match_, TakeMatch()}); }
+void Scanner::Blank() {
+  // The blanks that follow in the buffered data are taken with this one: each would
+  // match the rule again by itself, and appending them together gives the same text.
+  // The run stops at the data end, where the next scan refills as it always does.
+  while (cursor_ < limit_ && IsBlankByte(*cursor_)) ++cursor_;
+  Append({match_, TakeMatch()});
+}
 
 int16_t Scanner::Token(int16_t code) {
   Append({match_, TakeMatch()});
@@ -440,9 +466,11 @@ int16_t Scanner::ClassifyName() {
   Append(name);
 
   if (option_words_) {
-    if (const KeywordEntry* entry = LookupKeyword(option_words, text)) return entry->token;
+    if (const KeywordEntry* entry = FindKeyword(option_words, option_word_index, name)) {
+      return entry->token;
+    }
   } else if (statement_words_) {
-    if (const KeywordEntry* entry = LookupKeyword(statement_words, text)) {
+    if (const KeywordEntry* entry = FindKeyword(statement_words, statement_word_index, name)) {
       uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
       // A pseudo-instruction's name on a line that defines a macro becomes that
       // macro's name for the rest of the run.

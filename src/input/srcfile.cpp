@@ -60,6 +60,9 @@ int SourceTexts::Read(const std::string& name, SourceText& text) const {
       std::error_code size_error;
       uintmax_t size = std::filesystem::file_size(name, size_error);
       if (!size_error && size > room) return EFBIG;
+      // Room for the whole file at once (and the read's last check), not grown chunk
+      // by chunk.
+      if (!size_error) text.bytes.reserve(static_cast<size_t>(size) + 1);
     }
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -79,6 +82,10 @@ int SourceTexts::Read(const std::string& name, SourceText& text) const {
   // the run where the reading failed.
   text.read_failed = std::ferror(file) != 0;
   std::fclose(file);
+  const char* data = text.bytes.data();
+  size_t size = text.bytes.size();
+  text.plain = !std::memchr(data, '\r', size) && !std::memchr(data, 0x1A, size) &&
+               !std::memchr(data, '\0', size);
   return 0;
 }
 
@@ -96,35 +103,50 @@ void SourceFile::Rewind() {
   at_end_ = false;
 }
 
-int SourceFile::Get() {
-  if (ended_ || !text_ || position_ >= text_->bytes.size()) return EOF;
-  const std::string& bytes = text_->bytes;
-  unsigned char c = static_cast<unsigned char>(bytes[position_++]);
-  if (c == 0x1A) {
-    ended_ = true;
-    return EOF;
-  }
-  if (c == '\r' && position_ < bytes.size() && bytes[position_] == '\n') {
-    ++position_;
-    return '\n';
-  }
-  return c;
-}
-
 int SourceFile::ReadLine(char* dst, int size) {
+  // The characters after the text-mode translation (CR LF is one line end, 0x1A ends
+  // the file), up to and including a line end, at most size - 1 of them.
   int n = 0;
-  while (n < size - 1) {
-    int c = Get();
-    if (c == EOF) break;
-    dst[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+  int first_nul = -1;
+  if (!ended_ && text_ && text_->plain) {
+    // Nothing to translate: up to the line end or size - 1 characters, copied at once.
+    size_t available = text_->bytes.size() - position_;
+    size_t room = size > 1 ? static_cast<size_t>(size - 1) : 0;
+    size_t take = available < room ? available : room;
+    const char* from = text_->bytes.data() + position_;
+    if (const void* end = std::memchr(from, '\n', take)) {
+      take = static_cast<size_t>(static_cast<const char*>(end) - from) + 1;
+    }
+    std::memcpy(dst, from, take);
+    position_ += take;
+    n = static_cast<int>(take);
+  } else if (!ended_ && text_) {
+    const char* bytes = text_->bytes.data();
+    const size_t end = text_->bytes.size();
+    size_t position = position_;
+    while (n < size - 1 && position < end) {
+      unsigned char c = static_cast<unsigned char>(bytes[position++]);
+      if (c == 0x1A) {
+        ended_ = true;
+        break;
+      }
+      if (c == '\r' && position < end && bytes[position] == '\n') {
+        ++position;
+        c = '\n';
+      }
+      if (c == 0 && first_nul < 0) first_nul = n;
+      dst[n++] = static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    position_ = position;
   }
   dst[n] = '\0';
   at_end_ = n == 0;
   // The failure shows where the reading stopped, once the bytes before it are read (a
   // 0x1A before it ends the file first).
   if (n == 0 && text_ && text_->read_failed && !ended_ && position_ >= text_->bytes.size()) return -1;
-  return static_cast<int>(std::strlen(dst));
+  // The characters before the first NUL, as strlen would count them.
+  return first_nul >= 0 ? first_nul : n;
 }
 
 }  // namespace vorax

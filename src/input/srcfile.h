@@ -19,6 +19,9 @@ namespace vorax {
 struct SourceText {
   std::string bytes;
   bool read_failed = false;  // the reading ended with an error before the end of the file
+  // No CR, 0x1A or NUL in bytes: the lines are handed out as they are, each found with
+  // one search for its line end.
+  bool plain = false;
 };
 
 // The files read so far in a run, by the name they were opened with.
@@ -98,9 +101,6 @@ class SourceFile {
   bool at_end() const { return at_end_; }
 
  private:
-  // Next character after the text-mode translation, or EOF.
-  int Get();
-
   const SourceText* text_ = nullptr;
   size_t position_ = 0;
   bool ended_ = false;  // a 0x1A was met

@@ -147,9 +147,11 @@ void Listing::List(bool continuation) {
     // One buffer for every line: after the first lines it no longer allocates.
     std::string& out = line_buffer_;
     out.clear();
-    AppendFormat(out, ice ? "%-4.4lld: " : "%-4.4lld   ", listing_line_number);
+    AppendDecimal(out, listing_line_number, 4, 4);  // "%-4.4lld"
+    out += ice ? ": " : "   ";
     if (line_start_address_ < enc.location_counter && !hide_address_) {
-      AppendFormat(out, ice ? "%04X- " : "%04X  ", line_start_address_);
+      AppendHex(out, line_start_address_, 4);
+      out += ice ? "- " : "  ";
       if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
     } else {
       hide_address_ = false;
@@ -158,7 +160,7 @@ void Listing::List(bool continuation) {
     if (hide_word_) {
       out += "    ";
     } else {
-      AppendFormat(out, "%04X", enc.last_word);
+      AppendHex(out, enc.last_word, 4);
       hide_word_ = true;
     }
     out += continuation || a_.macros.macro_depth > 0 ? " m" : "  ";

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "support/format.h"
+
 namespace vorax {
 namespace {
 
@@ -50,13 +52,6 @@ bool ReadHexField(const char* text, uint32_t& value) {
   return true;
 }
 
-// Appends value as upper-case hex digits, at least width of them.
-void AppendHex(std::string& to, unsigned value, int width) {
-  char digits[8];
-  int length = std::snprintf(digits, sizeof digits, "%0*X", width, value);
-  to.append(digits, static_cast<size_t>(length));
-}
-
 }  // namespace
 
 uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
@@ -77,12 +72,11 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
 
 void IntelHexWriter::WriteDataRecord(std::ostream& file, int count,
                                      const std::string& data) const {
-  char header[16];
-  std::snprintf(header, sizeof header, "%02X%04X00", static_cast<unsigned>(count & 0xFF),
-                static_cast<unsigned>(pending_.address));
-  const unsigned checksum = (0x100u - RecordChecksum(header, data.c_str(), false)) & 0xFFu;
   std::string line = ":";
-  line += header;
+  AppendHex(line, static_cast<unsigned>(count & 0xFF), 2);
+  AppendHex(line, pending_.address, 4);
+  line += "00";
+  const unsigned checksum = (0x100u - RecordChecksum(line.c_str() + 1, data.c_str(), false)) & 0xFFu;
   line += data;
   AppendHex(line, checksum, 2);
   line += kLineEnd;

@@ -40,6 +40,10 @@
  *    ADDWF 0x10 foo reduces the file register and takes the form "ADDWF file_reg
  *    error". The build inserts this test before byacc's error handling (SoleReduction,
  *    below; src/parser/byacc_edits.cmake).
+ *  - the reductions by unit rules without an action (expr: land_expr, and the other
+ *    levels that an operand climbs) are made by one loop at the top of the parse loop
+ *    (FollowUnitRules, below), which decides as byacc's loop would and leaves every
+ *    other step to it; the states such a chain ends in are cached per yyparse.
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules
@@ -78,6 +82,14 @@ using namespace vorax;
 #define YYSTYPE int32_t
 #define YYMAXDEPTH 200
 #define YYINITSTACKSIZE 200
+
+/* The states that FollowUnitRules (below) ended in, by state below, state on top and
+   lookahead: a direct-mapped cache, local to one yyparse (the build declares it there,
+   byacc_edits.cmake). An entry holds its key (in the bits above 16) and the state. */
+struct UnitRuleCache {
+  static constexpr int kBits = 10;
+  std::array<uint64_t, size_t{1} << kBits> entries{};
+};
 
 /* Frees byacc's stacks however yyparse is left. The build declares one in yyparse,
    right after the stack record is emptied (byacc_edits.cmake); free_stack is byacc's
@@ -520,6 +532,56 @@ static int SoleReduction(int state) {
     rule = yytable[at];
   }
   return rule;
+}
+
+/* The unit-rule loop, called at the top of byacc's parse loop (the build inserts the
+   call; byacc_edits.cmake) with the state on top of the stack and the lookahead
+   (negative when none has been read). While the state reduces by a rule of one symbol
+   that has no action (expr: land_expr and the other levels an operand climbs), the
+   reduction is made here: such a reduction keeps the stack's depth and the value on
+   top, and only the state on top changes, to the goto of the state below it on the
+   rule's left side. Which rule a state reduces by is decided as byacc's loop decides
+   it: its default reduction, else, with a lookahead that the state does not shift,
+   the reduction for that lookahead. Anything else (a shift, another rule, a state that
+   needs a lookahead not yet read, an error) is left to byacc's loop. Returns the state
+   on top, which the loop goes on from. */
+static int FollowUnitRules(int state, int lookahead, YYINT* top, const YYINT* base,
+                           const unsigned char* rule_action, UnitRuleCache& cache) {
+  // The bottom state has nothing below it and reduces by no unit rule.
+  if (top <= base) return state;
+  // The reductions made depend on nothing but the state below, the state on top and
+  // the lookahead, so the state they end in is kept in the cache under those three.
+  const int below = top[-1];
+  uint64_t* entry = nullptr;
+  uint64_t key = 0;
+  if (below < 1024 && state < 1024 && lookahead >= -1 && lookahead < 1023) {
+    key = (static_cast<uint64_t>(below) << 20 | static_cast<uint64_t>(state) << 10 |
+           static_cast<uint64_t>(lookahead + 1)) + 1;
+    entry = &cache.entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - UnitRuleCache::kBits)];
+    if ((*entry >> 16) == key) {
+      state = static_cast<int>(*entry & 0xFFFF);
+      *top = static_cast<YYINT>(state);
+      return state;
+    }
+  }
+  for (;;) {
+    int rule = yydefred[state];
+    if (rule == 0) {
+      if (lookahead < 0) break;
+      int at = yysindex[state];
+      if (at != 0 && (at += lookahead) >= 0 && at <= YYTABLESIZE && yycheck[at] == lookahead) break;
+      at = yyrindex[state];
+      if (at == 0 || (at += lookahead) < 0 || at > YYTABLESIZE || yycheck[at] != lookahead) break;
+      rule = yytable[at];
+    }
+    int lhs = yylhs[rule];
+    if (yylen[rule] != 1 || rule_action[rule] != 0 || lhs == 0) break;
+    int at = yygindex[lhs];
+    state = (at != 0 && (at += below) >= 0 && at <= YYTABLESIZE && yycheck[at] == below) ? yytable[at] : yydgoto[lhs];
+    *top = static_cast<YYINT>(state);
+  }
+  if (entry != nullptr && state >= 0 && state <= 0xFFFF) *entry = key << 16 | static_cast<uint64_t>(state);
+  return state;
 }
 
 int vorax::ParseSource(vorax::Assembly& a) {

@@ -42,14 +42,24 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
   a.listing.PageHeader();
   listing << "Cross-Reference Listing\n"
           << "LABEL        VALUE        DEFN        REFERENCES\n";
+  std::string line_buffer;  // one buffer for every symbol's lines
   a.symbols.ForEachSymbol([&](SymbolRecord& r) {
     // A macro's value is its whole line count; any other value a signed 16-bit number.
     Count value = MacroLineCount(r).value_or(static_cast<int16_t>(r.value));
-    std::string line = Format("%-12.12s %-5lld        %-5lld       ", r.name.c_str(), value, r.def_line);
+    // "%-12.12s %-5lld        %-5lld       ", then "%-5lld  " for each reference.
+    std::string& line = line_buffer;
+    line.clear();
+    AppendText(line, r.name.c_str(), 12, 12);
+    line += ' ';
+    AppendDecimal(line, value, 0, 5);
+    line += "        ";
+    AppendDecimal(line, r.def_line, 0, 5);
+    line += "       ";
     int counter = -1;
     for (const ReferenceRecord& reference : r.references) {
       if (counter % 6 == 5) line += "\n                                      ";
-      AppendFormat(line, "%-5lld  ", reference.line);
+      AppendDecimal(line, reference.line, 0, 5);
+      line += "  ";
       ++counter;
     }
     line += '\n';
@@ -75,18 +85,31 @@ namespace {
 void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last) {
   char marker = last ? 'F' : '3';
   char letter = SymbolClassLetter(r.flags);
-  std::string head = (r.flags & SYM_USED_BIT)
-                         ? Format("%c%s %1hX%02hX%c", marker, r.name.c_str(), r.value, r.bit_file, letter)
-                         : Format("%c%s %03hX%c", marker, r.name.c_str(), r.value, letter);
+  // "%c%s %1hX%02hX%c" for a bit's symbol, else "%c%s %03hX%c".
+  std::string head(1, marker);
+  AppendText(head, r.name.c_str(), -1, 0);
+  head += ' ';
+  if (r.flags & SYM_USED_BIT) {
+    AppendHex(head, r.value, 1);
+    AppendHex(head, r.bit_file, 2);
+  } else {
+    AppendHex(head, r.value, 3);
+  }
+  head += letter;
   std::string refs;
+  std::string line;
   auto write_line = [&] {
-    file << head << refs << Format("%04hX\n", RecordChecksum(head.c_str(), refs.c_str(), true));
+    line = head;
+    line += refs;
+    AppendHex(line, RecordChecksum(head.c_str(), refs.c_str(), true), 4);  // "%04hX\n"
+    line += '\n';
+    file << line;
   };
   for (const ReferenceRecord& reference : r.references) {
-    AppendFormat(refs, "%03hX", reference.address);
+    AppendHex(refs, reference.address, 3);  // "%03hX"
     if (refs.size() >= 70) {
       write_line();
-      head = "+";
+      head.assign(1, '+');
       refs.clear();
     }
   }
@@ -119,7 +142,9 @@ void WriteSymbolFile(Assembly& a, const std::string& sym_name) {
       line = "35";
     }
     if (++written == total) {
-      line.replace(0, 2, Format("F%d", 1 + written % 5));
+      // "F%d": the count of the line's entries plus one, a single digit.
+      line[0] = 'F';
+      line[1] = static_cast<char>('0' + 1 + written % 5);
       file << line << "\n";
     }
   });

@@ -1,6 +1,7 @@
 // The original table was 128 hash buckets of chains, newest record first. Here the
-// records are indexed by exact name and by upper-cased name, so a lookup is O(1)
-// whatever the number of symbols, and a reference list is a vector. What the chains
+// records are indexed by exact name (and, once a case-blind look-up asks for it, by
+// upper-cased name) in open-addressing tables, so a lookup is O(1) whatever the number
+// of symbols, and a reference list is a vector. What the chains
 // decided stays as it was: a case-blind lookup finds the newest of the case variants,
 // and the unsorted walk goes bucket by bucket, newest first.
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "driver/assembly.h"
@@ -17,10 +19,46 @@
 namespace vorax {
 namespace {
 
-std::string Folded(std::string_view name) {
-  std::string out(name);
-  UppercaseAscii(out);
-  return out;
+constexpr uint64_t kMix1 = 0xBF58476D1CE4E5B9ull;
+constexpr uint64_t kMix2 = 0x94D049BB133111EBull;
+
+uint64_t Mix(uint64_t h, uint64_t word) {
+  h = (h ^ word) * kMix1;
+  return h ^ (h >> 29);
+}
+
+// The hash of the name, read eight bytes at a time; with fold, of its upper-case form.
+template <bool kFold>
+uint64_t HashName(std::string_view name) {
+  // Folding eight bytes at once: each byte a..z loses its 0x20 bit.
+  auto fold = [](uint64_t w) {
+    if constexpr (kFold) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      uint64_t ascii = ~w & kHigh;                       // bytes below 0x80
+      uint64_t low7 = w & ~kHigh;
+      uint64_t ge_a = (low7 + (0x80 - 'a') * kOnes) & kHigh;
+      uint64_t gt_z = (low7 + (0x7F - 'z') * kOnes) & kHigh;
+      uint64_t lower = ge_a & ~gt_z & ascii;
+      return w & ~(lower >> 2);
+    } else {
+      return w;
+    }
+  };
+  const char* p = name.data();
+  size_t n = name.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = Mix(h, fold(w));
+    p += 8;
+    n -= 8;
+  }
+  uint64_t w = 0;
+  std::memcpy(&w, p, n);
+  h = Mix(h, fold(w)) * kMix2;
+  return h ^ (h >> 32);
 }
 
 }  // namespace
@@ -33,42 +71,111 @@ unsigned HashSymbol(std::string_view name) {
   return static_cast<unsigned>(std::floor(f * 128.0));
 }
 
+void SymbolTable::Index::Clear() {
+  slots_.clear();
+  used_ = 0;
+}
+
+template <class Equal>
+SymbolTable::Index::Slot& SymbolTable::Index::Probe(uint64_t hash, Equal equal) {
+  if (slots_.empty()) slots_.resize(64);
+  size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.record == nullptr || (slot.hash == hash && equal(*slot.record))) return slot;
+  }
+}
+
+void SymbolTable::Index::Put(Slot& slot, uint64_t hash, SymbolRecord* record) {
+  bool was_empty = slot.record == nullptr;
+  slot.hash = hash;
+  slot.record = record;
+  if (!was_empty) return;
+  // At most half full, so a probe meets an empty slot soon.
+  if (++used_ * 2 > slots_.size()) Grow();
+}
+
+void SymbolTable::Index::Grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.record == nullptr) continue;
+    size_t at = slot.hash & mask;
+    while (slots_[at].record != nullptr) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
 void SymbolTable::InitSymbolTable() {
+  last_.valid = false;
   records_.clear();
-  exact_.clear();
-  folded_.clear();
+  exact_.Clear();
+  folded_.Clear();
+  folded_built_ = false;
   sorted_.clear();
   sorted_valid_ = false;
 }
 
-SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) const {
+SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) {
+  if (last_.valid && last_.ignore_case == ignore_case && last_.length == name.size() &&
+      std::memcmp(last_.name, name.data(), name.size()) == 0) {
+    return last_.record;
+  }
+  SymbolRecord* found = nullptr;
   if (!ignore_case) {
-    auto it = exact_.find(name);
-    return it == exact_.end() ? nullptr : it->second;
-  }
-  // Scanned names have at most 32 characters: they fold on the stack, with no allocation.
-  char buffer[64];
-  auto found = folded_.end();
-  if (name.size() <= sizeof buffer) {
-    for (size_t i = 0; i < name.size(); ++i) buffer[i] = ToUpperAscii(name[i]);
-    found = folded_.find(std::string_view(buffer, name.size()));
+    uint64_t hash = HashName<false>(name);
+    found = exact_.Probe(hash, [name](const SymbolRecord& r) { return r.name == name; }).record;
   } else {
-    found = folded_.find(Folded(name));
+    if (!folded_built_) BuildFolded();
+    uint64_t hash = HashName<true>(name);
+    found = folded_.Probe(hash, [name](const SymbolRecord& r) { return EqualNoCase(r.name, name); })
+                .record;
   }
-  return found == folded_.end() ? nullptr : found->second.back();
+  last_.valid = name.size() <= sizeof last_.name;
+  if (last_.valid) {
+    std::memcpy(last_.name, name.data(), name.size());
+    last_.length = name.size();
+    last_.ignore_case = ignore_case;
+    last_.record = found;
+  }
+  return found;
 }
 
-uint16_t SymbolTable::InsertSymbol(std::string_view name, int16_t type, uint16_t value) {
-  if (FindSymbol(name, a_.state.case_insensitive)) return kAlreadyDefined;
+void SymbolTable::IndexFolded(SymbolRecord* record) {
+  std::string_view name = record->name;
+  uint64_t hash = HashName<true>(name);
+  Index::Slot& slot =
+      folded_.Probe(hash, [name](const SymbolRecord& r) { return EqualNoCase(r.name, name); });
+  // The newest of the case variants is the one a case-blind look-up finds.
+  folded_.Put(slot, hash, record);
+}
+
+void SymbolTable::BuildFolded() {
+  folded_built_ = true;
+  for (SymbolRecord& r : records_) IndexFolded(&r);
+}
+
+SymbolRecord* SymbolTable::Create(std::string_view name, int16_t type, uint16_t value) {
+  last_.valid = false;
   SymbolRecord& r = records_.emplace_back();
   r.name = name;
   r.type = type;
   r.value = value;
   r.bucket = static_cast<uint8_t>(HashSymbol(name));
   r.serial = static_cast<uint32_t>(records_.size());
-  exact_.emplace(r.name, &r);
-  folded_[Folded(name)].push_back(&r);
+  uint64_t hash = HashName<false>(name);
+  Index::Slot& slot =
+      exact_.Probe(hash, [name](const SymbolRecord& other) { return other.name == name; });
+  exact_.Put(slot, hash, &r);
+  if (folded_built_) IndexFolded(&r);
   sorted_valid_ = false;
+  return &r;
+}
+
+uint16_t SymbolTable::InsertSymbol(std::string_view name, int16_t type, uint16_t value) {
+  if (FindSymbol(name, a_.state.case_insensitive)) return kAlreadyDefined;
+  Create(name, type, value);
   return kInserted;
 }
 
@@ -105,8 +212,8 @@ void SymbolTable::ForEachSymbol(const std::function<void(SymbolRecord&)>& visito
 SymbolRecord* SymbolTable::DefineLabel(std::string_view name, uint16_t value) {
   SymbolRecord* r = FindSymbol(name, a_.state.case_insensitive);
   if (a_.state.pass_number == 0) {
-    if (!r && InsertSymbol(name, tok::IDENT, value) == kInserted) {
-      r = FindSymbol(name, a_.state.case_insensitive);
+    if (!r) {
+      r = Create(name, tok::IDENT, value);
       r->def_line = a_.listing.source_line_count + 1;
       r->flags = SYM_LABEL;
     }
@@ -125,8 +232,7 @@ SymbolRecord* SymbolTable::AssignSymbol(std::string_view name, uint16_t value, b
   Count def_line = a_.listing.source_line_count + 1;
   if (a_.state.pass_number == 0) {
     if (!r) {
-      if (InsertSymbol(name, tok::NUMBER, value) != kInserted) return nullptr;
-      r = FindSymbol(name, a_.state.case_insensitive);
+      r = Create(name, tok::NUMBER, value);
       r->def_line = def_line;
       r->flags |= constant ? SYM_CMDLINE : SYM_ASSIGNED;
       return r;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "support/count.h"
@@ -62,7 +61,7 @@ class SymbolTable {
   void InitSymbolTable();
   // Returns the record of name (exactly, or with a..z taken as A..Z), or nullptr.
   // With several case variants, the one created last is found.
-  SymbolRecord* FindSymbol(std::string_view name, bool ignore_case) const;
+  SymbolRecord* FindSymbol(std::string_view name, bool ignore_case);
   // Creates a record unless FindSymbol(name, case_insensitive) finds one.
   uint16_t InsertSymbol(std::string_view name, int16_t type, uint16_t value);
   // Appends a reference; does nothing for nullptr.
@@ -78,17 +77,53 @@ class SymbolTable {
   SymbolRecord* AssignSymbol(std::string_view name, uint16_t value, bool constant);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // An open-addressing index of the records: a power-of-two number of slots, probed
+  // one after the other from the slot the hash picks. A slot keeps the full hash, so
+  // a probe compares names only when the hashes agree.
+  class Index {
+   public:
+    struct Slot {
+      uint64_t hash = 0;
+      SymbolRecord* record = nullptr;  // nullptr: empty
+    };
+    void Clear();
+    // The slot of the name that equal() accepts, or the empty slot where it would go.
+    template <class Equal>
+    Slot& Probe(uint64_t hash, Equal equal);
+    // Puts record into the slot that Probe returned (empty or not), growing as needed.
+    void Put(Slot& slot, uint64_t hash, SymbolRecord* record);
+
+   private:
+    void Grow();
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
   };
-  using Index = std::unordered_map<std::string, SymbolRecord*, Hash, std::equal_to<>>;
-  using FoldedIndex = std::unordered_map<std::string, std::vector<SymbolRecord*>, Hash, std::equal_to<>>;
+
+  // Creates the record of a name that FindSymbol has not found.
+  SymbolRecord* Create(std::string_view name, int16_t type, uint16_t value);
+  // Adds record to the case-blind index (whose entry for a folded name is the newest).
+  void IndexFolded(SymbolRecord* record);
+  // Builds the case-blind index from every record, at its first use in a run.
+  void BuildFolded();
+
+  // The latest look-up: a name is mostly looked up twice in a row (the scanner
+  // classifies it, then the expression or the label definition takes its record).
+  // Emptied when a record is created, the only change that could alter an answer.
+  struct LastLookup {
+    char name[64];
+    size_t length = 0;
+    bool ignore_case = false;
+    bool valid = false;
+    SymbolRecord* record = nullptr;
+  };
 
   Assembly& a_;
+  LastLookup last_;
   std::deque<SymbolRecord> records_;
   Index exact_;
-  FoldedIndex folded_;  // upper-cased name -> records in creation order
+  // Case-blind look-ups only (/I): built at the first of them, kept up to date after.
+  Index folded_;
+  bool folded_built_ = false;
   std::vector<SymbolRecord*> sorted_;
   bool sorted_valid_ = false;
 };

@@ -21,14 +21,16 @@ std::string Cased(const char* word, int how) {
   return s;
 }
 
+// Both look-ups, the binary search and the scanner's hashed index, find every word.
 template <size_t N>
-void ExpectEveryWordFound(const std::array<KeywordEntry, N>& table) {
+void ExpectEveryWordFound(const std::array<KeywordEntry, N>& table, const KeywordIndex<N>& index) {
   for (const KeywordEntry& row : table) {
     for (int how = 0; how < 3; ++how) {
       std::string word = Cased(row.spelling, how);
       const KeywordEntry* found = LookupKeyword(table, word.c_str());
       ASSERT_NE(found, nullptr) << word;
       EXPECT_EQ(found->token, row.token) << word;
+      EXPECT_EQ(FindKeyword(table, index, word), found) << word;
     }
   }
 }
@@ -45,8 +47,8 @@ TEST(Keywords, TablesHaveTheirSizeAndOrder) {
 }
 
 TEST(Keywords, EveryWordIsFoundInAnyCase) {
-  ExpectEveryWordFound(option_words);
-  ExpectEveryWordFound(statement_words);
+  ExpectEveryWordFound(option_words, option_word_index);
+  ExpectEveryWordFound(statement_words, statement_word_index);
 }
 
 TEST(Keywords, SampleCodesAndMisses) {
@@ -67,6 +69,14 @@ TEST(Keywords, SampleCodesAndMisses) {
     const KeywordEntry* o = LookupKeyword(option_words, c.name);
     EXPECT_EQ(s ? s->token : 0, c.statement) << c.name;
     EXPECT_EQ(o ? o->token : 0, c.option) << c.name;
+    EXPECT_EQ(FindKeyword(statement_words, statement_word_index, c.name), s) << c.name;
+    EXPECT_EQ(FindKeyword(option_words, option_word_index, c.name), o) << c.name;
+  }
+  // Names longer than every word, and names that differ only beyond the longest word's
+  // length or by a character that folding must not touch.
+  for (const char* name : {"hexadecimalx", "MOVLWMOVLWMOVLWMOVLW", "Movl_", "movlw@", "M0VLW"}) {
+    EXPECT_EQ(FindKeyword(statement_words, statement_word_index, name), nullptr) << name;
+    EXPECT_EQ(FindKeyword(option_words, option_word_index, name), nullptr) << name;
   }
 }
 

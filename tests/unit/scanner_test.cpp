@@ -183,7 +183,11 @@ TEST_F(ScannerTest, NumberNotationsAreTheSameInEveryRadix) {
     for (const Case& c : cases) {
       Start(std::string(c.text) + "\n");
       a.encoder.location_counter = 0x12;
-      EXPECT_EQ(ScanAll(), "#" + std::to_string(c.value) + " EOL") << c.text << " radix " << radix;
+      // Built by appending: g++ 12 at -O3 warns (-Wrestrict, wrongly) on "#" + std::string.
+      std::string expected = "#";
+      expected += std::to_string(c.value);
+      expected += " EOL";
+      EXPECT_EQ(ScanAll(), expected) << c.text << " radix " << radix;
       EXPECT_EQ(lines.at(0), std::string(c.text) + "\n") << c.text;  // listed as written
     }
   }
