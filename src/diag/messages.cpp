@@ -58,10 +58,21 @@ void Diagnostics::Report(Msg id, bool with_system_error) {
   Count key = a_.listing.source_line_count + 1;
   std::string gnu;
   if (a_.state.reporting.gnu_diagnostics) gnu = GnuLines(id, entry.severity, text);
-  queue_.push_back({key,
-                    Format("%s: [%s %lld] : line %lld : %s\n", name, name, c,
-                           a_.listing.listing_line_number + 1, text.c_str()),
-                    std::move(gnu)});
+  // "%s: [%s %lld] : line %lld : %s\n", written without parsing a format: a faulty
+  // program can have a message on every line.
+  std::string line;
+  line.reserve(48 + text.size());
+  AppendText(line, name, -1, 0);
+  line += ": [";
+  AppendText(line, name, -1, 0);
+  line += ' ';
+  AppendDecimal(line, c, 0, 0);
+  line += "] : line ";
+  AppendDecimal(line, a_.listing.listing_line_number + 1, 0, 0);
+  line += " : ";
+  AppendText(line, text.c_str(), -1, 0);
+  line += '\n';
+  queue_.push_back({key, std::move(line), std::move(gnu)});
   if (entry.severity == kCritical) FlushMessages(key);
 }
 
@@ -106,7 +117,8 @@ int Diagnostics::FlushMessages(Count key) {
     }
     std::string prefix;
     if (a_.state.output_format == tok::ICE) {
-      prefix = Format("%-4.4lld: ", a_.listing.NextLineNumber());
+      AppendDecimal(prefix, a_.listing.NextLineNumber(), 4, 4);  // "%-4.4lld"
+      prefix += ": ";
     }
     WriteOut(p, prefix);
     WriteToErrorFile(p.line);
@@ -125,9 +137,13 @@ void Diagnostics::FlushAllMessages() {
 
 void Diagnostics::WriteToErrorFile(const std::string& line) {
   if (!a_.files.error_file.is_open()) return;
-  a_.files.error_file << Format("%s(%lld,%d);", a_.sources.file_name().c_str(),
-                                a_.sources.file_line, 0)
-                      << line;
+  // "%s(%lld,%d);" with the file name, its line pieces read and 0.
+  std::string head;
+  AppendText(head, a_.sources.file_name().c_str(), -1, 0);
+  head += '(';
+  AppendDecimal(head, a_.sources.file_line, 0, 0);
+  head += ",0);";
+  a_.files.error_file << head << line;
 }
 
 }  // namespace vorax
