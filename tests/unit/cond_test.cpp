@@ -14,7 +14,6 @@ namespace vorax::test {
 namespace {
 
 constexpr uint16_t kNop = 0x000;
-constexpr uint16_t kOption = 0x002;
 constexpr uint16_t kSleep = 0x003;
 constexpr uint16_t kClrwdt = 0x004;
 
