@@ -9,9 +9,6 @@
 #include <cstring>
 #include <ostream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "disasm/objread.h"
 #include "disasm/srcwriter.h"
 #include "driver/outfile.h"
@@ -31,14 +28,6 @@ const char* FormatName(int16_t format) {
     case tok::ICE: return "ice";
     default: return "inhx8m";
   }
-}
-
-// True when both names lead to one existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa;
-  struct stat sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
 }
 
 int WriteToFile(const std::string& name, const std::string& source, const std::string& object,

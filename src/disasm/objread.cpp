@@ -30,6 +30,7 @@
 #include "input/tokens.h"
 #include "isa/models.h"
 #include "object/memimage.h"
+#include "support/ascii.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -43,13 +44,6 @@ constexpr size_t kRecordWords = 8;
 
 std::string At(const std::string& name, size_t line) {
   return Format("%s:%zu: ", name.c_str(), line);
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 struct HexRecord {
@@ -96,8 +90,8 @@ std::vector<HexRecord> ParseHexFile(const std::string& name, std::string text,
     std::vector<uint8_t> bytes;
     bool well_formed = line.size() >= 11 && line[0] == ':' && line.size() % 2 == 1;
     for (size_t i = 1; well_formed && i < line.size(); i += 2) {
-      int high = HexValue(line[i]);
-      int low = HexValue(line[i + 1]);
+      int high = HexDigitValue(line[i]);
+      int low = HexDigitValue(line[i + 1]);
       if (high < 0 || low < 0) well_formed = false;
       bytes.push_back(static_cast<uint8_t>(high * 16 + low));
     }

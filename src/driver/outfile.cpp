@@ -2,12 +2,23 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorax {
+
+bool SameFile(const std::string& one, const std::string& other) {
+  struct stat a, b;
+  if (::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  std::error_code ignored;
+  return std::filesystem::absolute(one, ignored).lexically_normal() ==
+         std::filesystem::absolute(other, ignored).lexically_normal();
+}
 
 FdStreamBuf::FdStreamBuf(size_t buffer_size) : buffer_(buffer_size) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());

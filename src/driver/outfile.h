@@ -11,6 +11,11 @@
 
 namespace vorax {
 
+// True when the two names lead to the same file: the same device and inode (through
+// symbolic and hard links), or the same path when one of them does not exist. An
+// output must never be one of the run's inputs.
+bool SameFile(const std::string& one, const std::string& other);
+
 // A stream buffer that writes to a file descriptor. Every write(2) and the close(2) are
 // checked: the first failure is kept (its errno) and everything written after it is
 // dropped, so that the failure can be reported once, naming its cause.

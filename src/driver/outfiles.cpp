@@ -8,10 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
-
-#include <sys/stat.h>
 
 #include "driver/assembly.h"
 #include "support/runstop.h"
@@ -70,18 +67,6 @@ constexpr OutputKind kErrorFile{"erl", "Can't Open erl file \n", 6};
 constexpr OutputKind kReference{"ref", "Can't open reference file\n", 9};
 constexpr OutputKind kSymbol{"sym", "Can't open symbol file\n", 9};
 constexpr OutputKind kDepFile{"d", "Can't open dependency file\n", 9};
-
-// True when the two names lead to the same file: the same device and inode (through
-// symbolic and hard links), or the same path when one of them does not exist.
-bool SameFile(const std::string& one, const std::string& other) {
-  struct stat a, b;
-  if (::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  }
-  std::error_code ignored;
-  return std::filesystem::absolute(one, ignored).lexically_normal() ==
-         std::filesystem::absolute(other, ignored).lexically_normal();
-}
 
 [[noreturn]] void WriteFailed(Assembly& a, const OutputFile& file, int error, int code) {
   a.err << "Can't write " << file.name() << ": " << std::strerror(error) << "\n";

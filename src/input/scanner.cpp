@@ -117,8 +117,8 @@ void Scanner::Stop(const char* text) {
 }
 
 int Scanner::ReadSourceLine(char* dst, int size) {
-  ++pieces_read_;
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  ++pieces_read_;
   // A fuzzing build stops a pass long before the bound of expanded lines would: a
   // source whose macros or INCLUDEs multiply its lines would otherwise keep the
   // instrumented build busy for longer than the fuzzer waits, and pass for a hang.

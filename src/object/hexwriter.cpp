@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "support/ascii.h"
 #include "support/format.h"
 
 namespace vorax {
@@ -20,13 +21,6 @@ constexpr const char kEndRecord[] = ":00000001FF\r\n\x1A";
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The "%2x" conversion of the C library at text: blanks skipped, then a field of at
@@ -44,8 +38,8 @@ bool ReadHexField(const char* text, uint32_t& value) {
   }
   uint32_t result = 0;
   int digits = 0;
-  for (; digits < width && HexDigit(text[digits]) >= 0; ++digits) {
-    result = result * 16 + static_cast<uint32_t>(HexDigit(text[digits]));
+  for (; digits < width && HexDigitValue(text[digits]) >= 0; ++digits) {
+    result = result * 16 + static_cast<uint32_t>(HexDigitValue(text[digits]));
   }
   if (digits == 0) return false;
   value = negative ? 0u - result : result;

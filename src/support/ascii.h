@@ -1,5 +1,5 @@
 // ASCII case folding, the only kind the assembler knows: a..z fold to A..Z and every
-// other byte stays as it is, whatever the locale.
+// other byte stays as it is, whatever the locale; and the value of a hex digit.
 #pragma once
 
 #include <string>
@@ -26,6 +26,14 @@ constexpr int CompareNoCase(const char* left, const char* right) {
     if (l != r) return l - r;
     if (l == 0) return 0;
   }
+}
+
+// The value of the hex digit c (0-9, A-F, a-f), or -1 for any other byte.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
 // True when both texts are equal once folded.
