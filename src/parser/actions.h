@@ -65,6 +65,10 @@ struct ParserState {
 // code 1) with "pcyacc internal stack overflow".
 int ParseSource(Assembly& a);
 
+// Whether the parser's fast path for the common line shapes agrees with the grammar's
+// tables (when it does not, every line is parsed by the table loop alone).
+bool LineShapesUsable();
+
 // The label of the current line: DefineLabel with the location counter; the record
 // becomes line_label and operand_refs is emptied.
 void DefineLineLabel(Assembly& a, std::string_view name);

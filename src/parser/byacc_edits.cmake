@@ -46,13 +46,13 @@ insert_at_anchor("    if (yyerrflag != 0) goto yyinrecovery;\n"
   "    if ((yyn = SoleReduction(yystate)) != 0) goto yyreduce;\n"
   before "the default reductions")
 insert_at_anchor("    memset(&yystack, 0, sizeof(yystack));\n"
-  "    ParserStackGuard<YYSTACKDATA> yystack_guard(&yystack, yyfreestack);\n    UnitRuleCache yyunitcache;\n"
-  after "the guard that frees the parser's stacks on a stop and the unit-rule loop's cache")
+  "    ParserStackGuard<YYSTACKDATA> yystack_guard(&yystack, yyfreestack);\n    UnitRuleCache yyunitcache;\n    const LineShapes yylineshapes = MakeLineShapes();\n"
+  after "the guard that frees the parser's stacks on a stop, the unit-rule loop's cache and the line shapes")
 
 # The unit rules without an action (expr: land_expr and the like) are followed in one
 # loop at the top of the parse loop (FollowUnitRules in parse.y). It needs to know
 # which rules have an action: those with a case in the switch of byacc's reduction
-# code. The table yyruleaction (1 for such a rule) is written before yyparse.
+# code. The table yyruleaction (1 for such a rule) is written before the code that follows the grammar.
 string(FIND "${text}" "    switch (yyn)\n    {\n" switch_at)
 string(FIND "${text}" "    default:\n        break;\n    }\n    yystack.s_mark -= yym;\n" switch_end)
 if(switch_at EQUAL -1 OR switch_end EQUAL -1 OR NOT switch_end GREATER switch_at)
@@ -83,12 +83,33 @@ foreach(c IN LISTS action_cases)
 endforeach()
 list(SUBLIST has_action 0 ${rule_count} has_action)
 list(JOIN has_action ", " has_action_text)
-insert_at_anchor("int\nYYPARSE_DECL()\n"
+insert_at_anchor("#define YYFINAL "
   "/* 1 for each rule with an action (a case of the switch in yyparse). */\nstatic const unsigned char yyruleaction[] = {${has_action_text}};\n\n"
   before "the table of the rules with an action")
 insert_at_anchor("yyloop:\n    if ((yyn = yydefred[yystate]) != 0) goto yyreduce;\n"
   "    yystate = FollowUnitRules(yystate, yychar, yystack.s_mark, yystack.s_base, yyruleaction, yyunitcache);\n"
   before_second "the unit-rule loop")
+
+# The line shapes' fast path (FastLines in parse.y) is called where byacc's loop has
+# reduced a whole line and read the next line's first token, before it would go on with
+# it. Its shapes are checked against byacc's tables by rule texts (LineShapes in
+# parse.y), so byacc's table of the rules' texts, written only for its debugging
+# output, is copied to yyrulenames, which is always there.
+string(FIND "${text}" "static const char *const yyrule[] = {\n" rule_names_at)
+if(rule_names_at EQUAL -1)
+  message(FATAL_ERROR "${RAW}: byacc's table yyrule is not found; the line shapes cannot be checked")
+endif()
+string(SUBSTRING "${text}" ${rule_names_at} -1 rule_names)
+string(FIND "${rule_names}" "\n};\n" rule_names_end)
+math(EXPR rule_names_end "${rule_names_end} + 4")
+string(SUBSTRING "${rule_names}" 0 ${rule_names_end} rule_names)
+string(REPLACE "static const char *const yyrule[] = {" "static const char *const yyrulenames[] = {" rule_names "${rule_names}")
+insert_at_anchor("#define YYFINAL "
+  "/* The rules' texts, as byacc's debugging output names them. */\n${rule_names}\n"
+  before "the table of the rules' texts")
+insert_at_anchor("        if (yychar == YYEOF) goto yyaccept;\n        goto yyloop;\n"
+  "        if (yychar != YYEOF && yyerrflag == 0 && yylineshapes.usable) {\n            switch (FastLines(a, yylineshapes, yystack, yychar, yylval)) {\n            case FastLinesEnd::kAbort: goto yyabort;\n            case FastLinesEnd::kAccept: goto yyaccept;\n            case FastLinesEnd::kHandOver: break;\n            }\n            yystate = *yystack.s_mark;\n            goto yyloop;\n        }\n"
+  before "the line shapes' fast path")
 
 # byacc's #line directives name the file it wrote.
 get_filename_component(raw_name "${RAW}" NAME)

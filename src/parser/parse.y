@@ -44,6 +44,15 @@
  *    levels that an operand climbs) are made by one loop at the top of the parse loop
  *    (FollowUnitRules, below), which decides as byacc's loop would and leaves every
  *    other step to it; the states such a chain ends in are cached per yyparse.
+ *  - the common line shapes (an optional label, then nothing, or an instruction, EQU or
+ *    macro call whose operands are single numbers or names) are parsed by a fast path
+ *    (FastLines, below), called where byacc's loop has reduced a line and read the next
+ *    one's first token, outside error recovery. It makes the actions' calls in the order
+ *    and between the token reads that byacc's loop would, and at a token that does not
+ *    fit it pushes the states that loop would hold at that point and leaves the rest
+ *    of the line to it. The states are read from byacc's tables and each shape is
+ *    checked there, by the texts of the rules reduced, when yyparse starts
+ *    (MakeLineShapes); a shape that does not check out turns the fast path off.
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules
@@ -64,6 +73,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 #include <ostream>
 
 #include "driver/assembly.h"
@@ -90,6 +101,36 @@ struct UnitRuleCache {
   static constexpr int kBits = 10;
   std::array<uint64_t, size_t{1} << kBits> entries{};
 };
+
+/* The fast path for the common line shapes (FastLines, below): a line of an optional
+   label and an instruction, EQU or macro call whose operands are single numbers or
+   names, or a line with no statement. LineShapes holds the states that byacc's stack
+   would hold at each point where such a line's next token is read; MakeLineShapes
+   takes them from byacc's tables and checks there that each shape is parsed as
+   FastLines parses it. */
+enum class LineShape { kImplicit, kFileReg, kLiteral, kAddress, kByte, kBit, kMacroCall, kEqu, kCount };
+
+struct LineShapes {
+  // The states above the line start at each point where the next token is read.
+  struct Points {
+    int word = 0;      // the statement's first token shifted (or, for kImplicit and
+                       // kMacroCall, reduced to a statement)
+    int first = 0;     // its first operand reduced as far as it goes without a lookahead
+    int register_ = 0; // the first operand reduced to a file register (two operands)
+    int comma = 0;     // the comma shifted
+    int second = 0;    // the second operand, as the first
+  };
+  bool usable = false;  // every shape checked; otherwise byacc parses every line
+  int label = 0;        // the states after a label: its IDENT and label_def
+  int label_def = 0;
+  // By context (0: no label, 1: after a label) and shape.
+  std::array<std::array<Points, static_cast<size_t>(LineShape::kCount)>, 2> points{};
+};
+static LineShapes MakeLineShapes();
+
+enum class FastLinesEnd { kHandOver, kAbort, kAccept };
+static FastLinesEnd FastLines(vorax::Assembly& a, const LineShapes& shapes, auto& stack, int& lookahead,
+                              int32_t& lookahead_value);
 
 /* Frees byacc's stacks however yyparse is left. The build declares one in yyparse,
    right after the stack record is emptied (byacc_edits.cmake); free_stack is byacc's
@@ -582,6 +623,278 @@ static int FollowUnitRules(int state, int lookahead, YYINT* top, const YYINT* ba
   }
   if (entry != nullptr && state >= 0 && state <= 0xFFFF) *entry = key << 16 | static_cast<uint64_t>(state);
   return state;
+}
+
+/* byacc's decisions, read from its tables as its loop reads them. */
+static int TableShift(int state, int token) {
+  int at = yysindex[state];
+  if (at != 0 && (at += token) >= 0 && at <= YYTABLESIZE && yycheck[at] == token) return yytable[at];
+  return -1;
+}
+
+static int TableGoto(int below, int lhs) {
+  int at = yygindex[lhs];
+  return (at != 0 && (at += below) >= 0 && at <= YYTABLESIZE && yycheck[at] == below) ? yytable[at] : yydgoto[lhs];
+}
+
+/* The number of the rule with this text, as byacc's debugging output writes it
+   ("line_body : statement EOL"), or -1. */
+static int RuleNumber(const char* text) {
+  for (size_t rule = 0; rule < std::size(yyrulenames); ++rule) {
+    if (std::strcmp(yyrulenames[rule], text) == 0) return static_cast<int>(rule);
+  }
+  return -1;
+}
+
+/* byacc's loop run on token codes alone, without actions and with no error: what the
+   line shapes are checked with. It starts where a parse starts and keeps the states of
+   the stack and the rules with an action that it reduced since the last Feed. */
+class TableRun {
+ public:
+  TableRun() { ReduceWithoutLookahead(); }
+
+  // One token: the reductions byacc makes with it as the lookahead, its shift, then
+  // the reductions that need no lookahead. False where byacc would find an error.
+  bool Feed(int token) {
+    reduced.clear();
+    for (int steps = 0;; ++steps) {
+      if (steps > 100 || states.empty()) return false;
+      int state = states.back();
+      int rule = yydefred[state];
+      if (rule == 0) {
+        if (TableShift(state, token) >= 0) break;
+        int at = yyrindex[state];
+        if (at == 0 || (at += token) < 0 || at > YYTABLESIZE || yycheck[at] != token) return false;
+        rule = yytable[at];
+      }
+      if (!Reduce(rule)) return false;
+    }
+    states.push_back(TableShift(states.back(), token));
+    return ReduceWithoutLookahead();
+  }
+
+  std::vector<int> states{0};
+  std::vector<int> reduced;  // the rules with an action, in order
+
+ private:
+  bool ReduceWithoutLookahead() {
+    for (int steps = 0; states.back() != YYFINAL && yydefred[states.back()] != 0; ++steps) {
+      if (steps > 100 || !Reduce(yydefred[states.back()])) return false;
+    }
+    return true;
+  }
+
+  bool Reduce(int rule) {
+    if (rule <= 0 || rule >= static_cast<int>(std::size(yylen)) || states.size() <= static_cast<size_t>(yylen[rule])) {
+      return false;
+    }
+    if (yyruleaction[rule] != 0) reduced.push_back(rule);
+    states.resize(states.size() - static_cast<size_t>(yylen[rule]));
+    int lhs = yylhs[rule];
+    states.push_back(states.back() == 0 && lhs == 0 ? YYFINAL : TableGoto(states.back(), lhs));
+    return true;
+  }
+};
+
+/* What FastLines expects of each shape: its terminal, its operands and the rules with
+   an action reduced when its first token is shifted and at its line end (before the
+   line's own rules). */
+struct ShapeRules {
+  LineShape shape;
+  int token;
+  int operands;
+  const char* at_word;
+  std::array<const char*, 2> at_end;
+};
+static constexpr std::array<ShapeRules, static_cast<size_t>(LineShape::kCount)> kShapeRules{{
+    {LineShape::kImplicit, IMPLICIT_MNEMONIC, 0, "implicit_instruction : IMPLICIT_MNEMONIC", {}},
+    {LineShape::kFileReg, FILE_REG_MNEMONIC, 1, nullptr,
+     {"file_reg : expr", "file_reg_statement : FILE_REG_MNEMONIC file_reg"}},
+    {LineShape::kLiteral, LITERAL_MNEMONIC, 1, nullptr, {"literal_statement : LITERAL_MNEMONIC expr"}},
+    {LineShape::kAddress, ADDRESS_MNEMONIC, 1, nullptr,
+     {"address : expr", "address_statement : ADDRESS_MNEMONIC address"}},
+    {LineShape::kByte, BYTE_MNEMONIC, 2, nullptr,
+     {"destination : expr", "byte_statement : BYTE_MNEMONIC file_reg COMMA destination"}},
+    {LineShape::kBit, BIT_MNEMONIC, 2, nullptr,
+     {"bit_number : expr", "bit_statement : BIT_MNEMONIC file_reg COMMA bit_number"}},
+    {LineShape::kMacroCall, MACRO_NAME, 0, "macro_statement : MACRO_NAME", {}},
+    {LineShape::kEqu, EQU, 1, nullptr, {"directive : EQU expr"}},
+}};
+
+/* Feeds token to run and checks that the rules reduced are exactly these texts (null
+   entries are none) and that the stack then holds depth states above the line start
+   (2 entries: the bottom state and YYFINAL). */
+static bool FeedAndCheck(TableRun& run, int token, std::initializer_list<const char*> rules, size_t depth) {
+  if (!run.Feed(token)) return false;
+  std::vector<int> expected;
+  for (const char* text : rules) {
+    if (text != nullptr) expected.push_back(RuleNumber(text));
+  }
+  return run.reduced == expected && run.states.size() == 2 + depth;
+}
+
+static LineShapes MakeLineShapes() {
+  LineShapes shapes;
+  if (TableRun().states != std::vector<int>{0, YYFINAL}) return shapes;
+  // The label: its IDENT and label_def, which is reduced before the next token is read.
+  TableRun label;
+  if (!FeedAndCheck(label, IDENT, {"label_def :"}, 2)) return shapes;
+  shapes.label = label.states[2];
+  shapes.label_def = label.states[3];
+  for (size_t context = 0; context < 2; ++context) {
+    const char* line_rule = context == 0 ? "line : line_body" : "line : IDENT label_def line_body";
+    const size_t base = context == 0 ? 0 : 2;
+    TableRun start = context == 0 ? TableRun() : label;
+    TableRun empty = start;
+    if (!FeedAndCheck(empty, EOL, {line_rule}, 0)) return shapes;
+    for (const ShapeRules& rules : kShapeRules) {
+      LineShapes::Points& points = shapes.points[context][static_cast<size_t>(rules.shape)];
+      // The shape with NUMBER operands, and each operand as IDENT: the same states.
+      for (int name_at = 0; name_at <= rules.operands; ++name_at) {
+        TableRun run = start;
+        auto operand = [&](int n, size_t depth, int* state) {
+          bool name = name_at == n;
+          if (!FeedAndCheck(run, name ? IDENT : NUMBER, {name ? "primary : IDENT" : "primary : NUMBER"}, base + depth)) {
+            return false;
+          }
+          if (name_at != 0 && *state != run.states.back()) return false;
+          *state = run.states.back();
+          return true;
+        };
+        if (!FeedAndCheck(run, rules.token, {rules.at_word}, base + 1)) return shapes;
+        points.word = run.states.back();
+        if (rules.operands >= 1 && !operand(1, 2, &points.first)) return shapes;
+        if (rules.operands == 2) {
+          if (!FeedAndCheck(run, COMMA, {"file_reg : expr"}, base + 3)) return shapes;
+          points.register_ = run.states[2 + base + 1];
+          points.comma = run.states.back();
+          if (!operand(2, 4, &points.second)) return shapes;
+        }
+        if (!FeedAndCheck(run, EOL, {rules.at_end[0], rules.at_end[1], "line_body : statement EOL", line_rule}, 0)) {
+          return shapes;
+        }
+      }
+    }
+  }
+  shapes.usable = true;
+  return shapes;
+}
+
+bool vorax::LineShapesUsable() { return MakeLineShapes().usable; }
+
+/* The fast path for the common line shapes, called where byacc's loop has reduced a
+   line and read the next line's first token (the lookahead). It parses lines as long
+   as they have one of the shapes, making the same calls in the same order as byacc's
+   loop and the rules' actions would, between the same token reads; byacc's stack stays
+   at the line start. At the first token that does not fit the shape, the states and
+   values byacc's stack would hold at that point are pushed and byacc goes on from
+   there with that token as its lookahead. Ends kAbort after the END line and kAccept
+   at the end of input between lines, as byacc's loop would. */
+static FastLinesEnd FastLines(vorax::Assembly& a, const LineShapes& shapes, auto& stack, int& lookahead,
+                              int32_t& lookahead_value) {
+  // At most 6 entries are pushed: a label's two and a two-operand statement's four.
+  if (stack.s_last - stack.s_mark < 8) return FastLinesEnd::kHandOver;
+  std::array<int, 6> states{};
+  std::array<int32_t, 6> values{};
+  size_t depth = 0;
+  auto keep = [&](int state, int32_t value) {
+    states[depth] = state;
+    values[depth++] = value;
+  };
+  auto hand_over = [&](int token) {
+    for (size_t i = 0; i < depth; ++i) {
+      *++stack.s_mark = static_cast<YYINT>(states[i]);
+      *++stack.l_mark = values[i];
+    }
+    lookahead = token;
+    return FastLinesEnd::kHandOver;
+  };
+  auto next = [&] { return yylex(&lookahead_value, a); };
+  auto primary = [&](int token, int32_t* value) {
+    if (token == NUMBER) {
+      *value = a.scanner.token_value;
+      return true;
+    }
+    if (token == IDENT) {
+      *value = SymbolValue(a);
+      return true;
+    }
+    return false;
+  };
+  for (;;) {
+    depth = 0;
+    int token = lookahead;
+    size_t context = 0;
+    if (token == IDENT) {
+      DefineLineLabel(a, a.scanner.token_text);
+      keep(shapes.label, 0);
+      keep(shapes.label_def, 0);
+      token = next();
+      context = 1;
+    }
+    if (token != EOL) {
+      LineShape shape;
+      switch (token) {
+        case IMPLICIT_MNEMONIC: shape = LineShape::kImplicit; break;
+        case FILE_REG_MNEMONIC: shape = LineShape::kFileReg; break;
+        case LITERAL_MNEMONIC: shape = LineShape::kLiteral; break;
+        case ADDRESS_MNEMONIC: shape = LineShape::kAddress; break;
+        case BYTE_MNEMONIC: shape = LineShape::kByte; break;
+        case BIT_MNEMONIC: shape = LineShape::kBit; break;
+        case MACRO_NAME: shape = LineShape::kMacroCall; break;
+        case EQU: shape = LineShape::kEqu; break;
+        default: return hand_over(token);
+      }
+      const LineShapes::Points& at = shapes.points[context][static_cast<size_t>(shape)];
+      const int32_t word = lookahead_value;
+      int32_t first = 0;
+      int32_t file_register = 0;
+      int32_t second = 0;
+      if (shape == LineShape::kImplicit) {
+        ImplicitStatement(a, static_cast<int16_t>(word));
+        keep(at.word, word);
+      } else if (shape == LineShape::kMacroCall) {
+        MacroCallStatement(a);
+        keep(at.word, word);
+      } else {
+        keep(at.word, word);
+        token = next();
+        if (!primary(token, &first)) return hand_over(token);
+        keep(at.first, first);
+        if (shape == LineShape::kByte || shape == LineShape::kBit) {
+          token = next();
+          if (token != COMMA) return hand_over(token);
+          --depth;  // the operand becomes the file register
+          file_register = FileRegOperand(a, first);
+          keep(at.register_, file_register);
+          keep(at.comma, 0);
+          token = next();
+          if (!primary(token, &second)) return hand_over(token);
+          keep(at.second, second);
+        }
+      }
+      token = next();
+      if (token != EOL) return hand_over(token);
+      const auto mnemonic = static_cast<int16_t>(word);
+      switch (shape) {
+        case LineShape::kFileReg: FileRegStatement(a, mnemonic, FileRegOperand(a, first), true); break;
+        case LineShape::kLiteral: LiteralStatement(a, mnemonic, first, true); break;
+        case LineShape::kAddress: AddressStatement(a, mnemonic, AddressOperand(a, first), true); break;
+        case LineShape::kByte:
+          ByteStatement(a, mnemonic, OperandForm::kFull, file_register, DestinationOperand(a, second));
+          break;
+        case LineShape::kBit:
+          BitStatement(a, mnemonic, OperandForm::kFull, file_register, BitNumberOperand(a, second));
+          break;
+        case LineShape::kEqu: AssignDirective(a, first, true); break;
+        default: break;
+      }
+      a.parse.forward_reference = false;
+    }
+    if (EndOfLine(a)) return FastLinesEnd::kAbort;
+    lookahead = next();
+    if (lookahead == YYEOF) return FastLinesEnd::kAccept;
+  }
 }
 
 int vorax::ParseSource(vorax::Assembly& a) {

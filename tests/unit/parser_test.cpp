@@ -146,6 +146,35 @@ TEST(ParserLines, NothingAfterTheEndLineIsRead) {
   EXPECT_EQ(r.err.find("Missing END statement"), std::string::npos);
 }
 
+// The common line shapes are parsed by a fast path beside the table loop; it must
+// agree with the grammar's tables, or every line would quietly take the slow way.
+TEST(ParserLines, TheFastPathForCommonLinesAgreesWithTheGrammar) { EXPECT_TRUE(LineShapesUsable()); }
+
+// A source whose last line has no line end, cut where the statement lacks an operand:
+// the statement takes the error form it takes at a line end. (The fast path hands such
+// a line to the table loop, which must not take the end of input for the end of the
+// parse before the line is done.)
+TEST(ParserLines, AStatementCutByTheEndOfInputTakesItsErrorForm) {
+  struct Case {
+    const char* line;
+    Texts messages;
+    Words words;
+  };
+  const Case cases[] = {
+      {"LBL ADDWF 0x10,", {"Missing Destination"}, {kNop, 0x1D0}},
+      {" BSF 3,", {"Missing Bit Number"}, {kNop, 0x503}},
+      {" BSF", {"Missing FileReg"}, {kNop, 0x500}},
+      {"L3 MOVWF", {"Missing FileReg"}, {kNop, 0x020}},
+      {" MOVLW", {"Bad Expression"}, {kNop, 0xC00}},
+      {"L2 GOTO", {"Bad Expression"}, {kNop, 0xA00}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Assemble(std::string(" NOP\n") + c.line);
+    EXPECT_EQ(Messages(r), c.messages) << c.line;
+    EXPECT_EQ(ObjectWords(r), c.words) << c.line;
+  }
+}
+
 TEST(ParserLines, EveryStatementFormParses) {
   const char* source =
       " NOP\n CLRW\n OPTION\n SLEEP\n CLRWDT\n RETURN\n RETFIE\n CLRC\n SETC\n CLRDC\n"
