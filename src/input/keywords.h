@@ -88,11 +88,28 @@ constexpr uint32_t KeywordHash(std::string_view name) {
   return h ^ (h >> 8);
 }
 
+// A name of at most eight bytes packed into one word, byte i in bits 8i..8i+7, the rest
+// zero; folded, so that two names equal after folding pack to equal words.
+constexpr uint64_t PackFoldedName(std::string_view name) {
+  uint64_t w = 0;
+  for (size_t i = 0; i < name.size(); ++i) w |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return ToUpperAscii8(w);
+}
+
+constexpr size_t PackedSlot(uint64_t packed) {
+  return static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> 56);  // 0..255
+}
+
 template <size_t N>
 struct KeywordIndex {
   static_assert(2 * N <= kKeywordIndexSlots);
   std::array<uint8_t, kKeywordIndexSlots> slots{};  // row + 1; 0: empty
   size_t longest = 0;                               // the longest spelling
+  // When every spelling fits in eight bytes: the rows by packed name (PackFoldedName),
+  // so that a look-up compares one word per probe.
+  bool packed = false;
+  std::array<uint8_t, kKeywordIndexSlots> packed_rows{};  // row + 1; 0: empty
+  std::array<uint64_t, kKeywordIndexSlots> packed_names{};
 };
 
 template <size_t N>
@@ -104,6 +121,16 @@ constexpr KeywordIndex<N> MakeKeywordIndex(const std::array<KeywordEntry, N>& ta
     size_t at = KeywordHash(spelling) % kKeywordIndexSlots;
     while (index.slots[at] != 0) at = (at + 1) % kKeywordIndexSlots;
     index.slots[at] = static_cast<uint8_t>(row + 1);
+  }
+  index.packed = index.longest <= 8;
+  if (index.packed) {
+    for (size_t row = 0; row < N; ++row) {
+      uint64_t name = PackFoldedName(table[row].spelling);
+      size_t at = PackedSlot(name);
+      while (index.packed_rows[at] != 0) at = (at + 1) % kKeywordIndexSlots;
+      index.packed_rows[at] = static_cast<uint8_t>(row + 1);
+      index.packed_names[at] = name;
+    }
   }
   return index;
 }
@@ -117,7 +144,16 @@ inline constexpr KeywordIndex<kStatementWordCount> statement_word_index =
 template <size_t N>
 const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
                                 const KeywordIndex<N>& index, std::string_view name) {
-  if (name.size() > index.longest) return nullptr;
+  if (name.size() > index.longest || name.empty()) return nullptr;
+  if (index.packed) {
+    // Names cannot hold a NUL byte, so equal packed words mean equal folded names.
+    uint64_t packed = PackFoldedName(name);
+    for (size_t at = PackedSlot(packed);; at = (at + 1) % kKeywordIndexSlots) {
+      uint8_t row = index.packed_rows[at];
+      if (row == 0) return nullptr;
+      if (index.packed_names[at] == packed) return &table[row - 1];
+    }
+  }
   for (size_t at = KeywordHash(name) % kKeywordIndexSlots;; at = (at + 1) % kKeywordIndexSlots) {
     uint8_t row = index.slots[at];
     if (row == 0) return nullptr;

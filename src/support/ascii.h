@@ -2,6 +2,7 @@
 // other byte stays as it is, whatever the locale; and the value of a hex digit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,19 @@ namespace vorax {
 // c in upper case when it is a..z; c itself otherwise.
 constexpr char ToUpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Folds eight bytes at once as ToUpperAscii folds each: every byte a..z loses its 0x20
+// bit; every other byte, those from 0x80 up included, stays.
+constexpr uint64_t ToUpperAscii8(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  uint64_t ascii = ~w & kHigh;  // bytes below 0x80
+  uint64_t low7 = w & ~kHigh;
+  uint64_t ge_a = (low7 + (0x80 - 'a') * kOnes) & kHigh;
+  uint64_t gt_z = (low7 + (0x7F - 'z') * kOnes) & kHigh;
+  uint64_t lower = ge_a & ~gt_z & ascii;
+  return w & ~(lower >> 2);
 }
 
 // Folds text to upper case in place.

@@ -30,17 +30,9 @@ uint64_t Mix(uint64_t h, uint64_t word) {
 // The hash of the name, read eight bytes at a time; with fold, of its upper-case form.
 template <bool kFold>
 uint64_t HashName(std::string_view name) {
-  // Folding eight bytes at once: each byte a..z loses its 0x20 bit.
   auto fold = [](uint64_t w) {
     if constexpr (kFold) {
-      constexpr uint64_t kOnes = 0x0101010101010101ull;
-      constexpr uint64_t kHigh = 0x8080808080808080ull;
-      uint64_t ascii = ~w & kHigh;                       // bytes below 0x80
-      uint64_t low7 = w & ~kHigh;
-      uint64_t ge_a = (low7 + (0x80 - 'a') * kOnes) & kHigh;
-      uint64_t gt_z = (low7 + (0x7F - 'z') * kOnes) & kHigh;
-      uint64_t lower = ge_a & ~gt_z & ascii;
-      return w & ~(lower >> 2);
+      return ToUpperAscii8(w);
     } else {
       return w;
     }

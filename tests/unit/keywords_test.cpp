@@ -73,8 +73,8 @@ TEST(Keywords, SampleCodesAndMisses) {
     EXPECT_EQ(FindKeyword(option_words, option_word_index, c.name), o) << c.name;
   }
   // Names longer than every word, and names that differ only beyond the longest word's
-  // length or by a character that folding must not touch.
-  for (const char* name : {"hexadecimalx", "MOVLWMOVLWMOVLWMOVLW", "Movl_", "movlw@", "M0VLW"}) {
+  // length or by a character that folding must not touch (W and w with the high bit set).
+  for (const char* name : {"hexadecimalx", "MOVLWMOVLWMOVLWMOVLW", "Movl_", "movlw@", "M0VLW", "MOVL\xD7", "movl\xF7"}) {
     EXPECT_EQ(FindKeyword(statement_words, statement_word_index, name), nullptr) << name;
     EXPECT_EQ(FindKeyword(option_words, option_word_index, name), nullptr) << name;
   }
