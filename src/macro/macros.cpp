@@ -476,7 +476,10 @@ const std::string& MacroProcessor::SubstituteParameters(std::string_view line) {
   size_t i = 0;
   while (i < line.size()) {
     if (!IsLetter(line[i])) {
-      substituted_ += line[i++];
+      // The run of characters up to the next word, as it stands.
+      size_t start = i;
+      while (i < line.size() && !IsLetter(line[i])) ++i;
+      substituted_.append(line.substr(start, i - start));
       continue;
     }
     size_t start = i;

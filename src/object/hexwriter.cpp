@@ -46,6 +46,16 @@ bool ReadHexField(const char* text, uint32_t& value) {
   return true;
 }
 
+// The sum of the bytes that hex stands for: pairs of hex digits, as the writers append
+// them (always valid and even in number, so no field needs RecordChecksum's rules).
+unsigned SumOfHexBytes(const std::string& hex) {
+  unsigned sum = 0;
+  for (size_t at = 0; at + 1 < hex.size(); at += 2) {
+    sum += static_cast<unsigned>(HexDigitValue(hex[at]) * 16 + HexDigitValue(hex[at + 1]));
+  }
+  return sum;
+}
+
 }  // namespace
 
 uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
@@ -70,7 +80,12 @@ void IntelHexWriter::WriteDataRecord(std::ostream& file, int count,
   AppendHex(line, static_cast<unsigned>(count & 0xFF), 2);
   AppendHex(line, pending_.address, 4);
   line += "00";
-  const unsigned checksum = (0x100u - RecordChecksum(line.c_str() + 1, data.c_str(), false)) & 0xFFu;
+  // The two's complement of the 8-bit sum of the record's bytes: count, address, type
+  // and data (what RecordChecksum gives for these valid digits, without reading them
+  // back as text).
+  const unsigned sum = static_cast<unsigned>(count & 0xFF) + (pending_.address >> 8) + (pending_.address & 0xFFu) +
+                       SumOfHexBytes(data);
+  const unsigned checksum = (0x100u - (sum & 0xFFu)) & 0xFFu;
   line += data;
   AppendHex(line, checksum, 2);
   line += kLineEnd;
