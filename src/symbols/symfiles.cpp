@@ -82,11 +82,20 @@ namespace {
 // run together, a new "+" line once 70 characters of addresses are reached. Values are
 // 16-bit numbers in both layouts, as the debugging tools read them: a macro defined
 // past line 65,535 shows the low 16 bits of its line count.
-void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last) {
+// The texts a record is built in, kept from one record to the next so that writing
+// the file does not allocate for every symbol.
+struct StandardRecordTexts {
+  std::string head;
+  std::string refs;
+  std::string line;
+};
+
+void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last, StandardRecordTexts& texts) {
   char marker = last ? 'F' : '3';
   char letter = SymbolClassLetter(r.flags);
   // "%c%s %1hX%02hX%c" for a bit's symbol, else "%c%s %03hX%c".
-  std::string head(1, marker);
+  std::string& head = texts.head;
+  head.assign(1, marker);
   AppendText(head, r.name.c_str(), -1, 0);
   head += ' ';
   if (r.flags & SYM_USED_BIT) {
@@ -96,8 +105,9 @@ void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last) {
     AppendHex(head, r.value, 3);
   }
   head += letter;
-  std::string refs;
-  std::string line;
+  std::string& refs = texts.refs;
+  refs.clear();
+  std::string& line = texts.line;
   auto write_line = [&] {
     line = head;
     line += refs;
@@ -128,7 +138,8 @@ void WriteSymbolFile(Assembly& a, const std::string& sym_name) {
   a.symbols.ForEachSymbol([&](SymbolRecord&) { ++total; });
   int written = 0;
   if (a.state.symbol_file_format == tok::STANDARD_SYMBOL_FILE) {
-    a.symbols.ForEachSymbol([&](SymbolRecord& r) { WriteStandardRecord(file, r, ++written == total); });
+    StandardRecordTexts texts;
+    a.symbols.ForEachSymbol([&](SymbolRecord& r) { WriteStandardRecord(file, r, ++written == total, texts); });
     return;
   }
   // The vexb layout: lines of five entries after "35"; the last line starts with F and

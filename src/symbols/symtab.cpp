@@ -177,11 +177,30 @@ void SymbolTable::AddSymbolReference(SymbolRecord* record, Count line, uint16_t 
 }
 
 void SymbolTable::SortSymbols() {
-  sorted_.clear();
-  for (SymbolRecord& r : records_) sorted_.push_back(&r);
+  // Each record is sorted with its name's first eight bytes as a number (big-endian,
+  // zero after the name's end): two such keys order as the names do, unless they are
+  // equal, when the names decide. Most comparisons then read no record.
+  struct Keyed {
+    uint64_t key;
+    SymbolRecord* record;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(records_.size());
+  for (SymbolRecord& r : records_) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i) {
+      key = key << 8 | (i < r.name.size() ? static_cast<unsigned char>(r.name[i]) : 0u);
+    }
+    keyed.push_back({key, &r});
+  }
   // Names are unique byte for byte, so any correct sort gives the original order.
-  std::sort(sorted_.begin(), sorted_.end(),
-            [](const SymbolRecord* x, const SymbolRecord* y) { return x->name < y->name; });
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return x.record->name < y.record->name;
+  });
+  sorted_.clear();
+  sorted_.reserve(keyed.size());
+  for (const Keyed& k : keyed) sorted_.push_back(k.record);
   sorted_valid_ = true;
 }
 

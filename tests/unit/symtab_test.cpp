@@ -138,6 +138,17 @@ TEST_F(SymtabTest, SortOrderIsByUnsignedBytes) {
   EXPECT_EQ(Listed(), (std::vector<std::string>{"LOOP", "Zed", "_x", "abc", "\xE9t\xE9"}));
 }
 
+// Names that agree in their first eight bytes, and a name that is a prefix of others.
+TEST_F(SymtabTest, SortOrderOfLongNamesWithACommonStart) {
+  Pass(0);
+  for (const char* n : {"LONGNAME\xE9", "LONGNAMEA", "LONGNAME1", "LONGNAME", "LONGNAM", "LONGNAMEA2"}) {
+    t().DefineLabel(n, 0);
+  }
+  t().SortSymbols();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"LONGNAM", "LONGNAME", "LONGNAME1", "LONGNAMEA", "LONGNAMEA2",
+                                                "LONGNAME\xE9"}));
+}
+
 TEST_F(SymtabTest, UnsortedWalkIsBucketThenNewestFirst) {
   Pass(0);
   t().DefineLabel("A", 0);   // bucket of 1
