@@ -28,11 +28,19 @@ int DigitValue(char c) {
   return 99;
 }
 
+// Whether c (not NUL) is one of letters.
+bool IsEndLetter(const char* letters, char c) {
+  for (; *letters; ++letters) {
+    if (*letters == c) return true;
+  }
+  return false;
+}
+
 int32_t Convert(Assembly& a, char* text, const Radix& radix) {
   uint32_t value = 0;
   for (char* p = text; *p; ++p) {
     *p = ToUpperAscii(*p);
-    if (std::strchr(radix.end_letters, *p)) break;
+    if (IsEndLetter(radix.end_letters, *p)) break;
     int digit = DigitValue(*p);
     if (digit >= radix.base) {
       a.diag.ReportMessage(radix.message);

@@ -224,12 +224,22 @@ void Scanner::PushBackChar(int c) {
 
 size_t Scanner::TakeMatch() {
   match_length_ = static_cast<size_t>(cursor_ - token_start_);
-  std::memcpy(match_, token_start_, match_length_);
+  // A short match is copied as one block of kShortCopy bytes: the buffer and match_
+  // both reach far enough past any match (the buffer's data never passes position
+  // kBufferSize / 2).
+  static_assert(kPushBackTop + kPieceSize + kShortCopy < kBufferSize);
+  if (match_length_ <= static_cast<size_t>(kShortCopy)) {
+    std::memcpy(match_, token_start_, kShortCopy);
+  } else {
+    std::memcpy(match_, token_start_, match_length_);
+  }
   match_[match_length_] = '\0';
   return match_length_;
 }
 
 void Scanner::Append(std::string_view text) { a_.listing.AppendText(text); }
+
+void Scanner::AppendMatch() { a_.listing.AppendPaddedText(match_, match_length_); }
 
 void Scanner::AppendLineEnd() { a_.listing.AppendLineEnd(); }
 
@@ -251,7 +261,12 @@ int16_t Scanner::EndLine() {
 
 char* Scanner::Digits(size_t skip_front, size_t skip_back) {
   size_t n = match_length_ - skip_front - skip_back;
-  std::memcpy(number_scratch_, match_ + skip_front, n);
+  // As in TakeMatch, a short text is copied as one block (match_ reaches far enough).
+  if (n <= static_cast<size_t>(kShortCopy)) {
+    std::memcpy(number_scratch_, match_ + skip_front, static_cast<size_t>(kShortCopy));
+  } else {
+    std::memcpy(number_scratch_, match_ + skip_front, n);
+  }
   number_scratch_[n] = '\0';
   return number_scratch_;
 }
@@ -300,11 +315,13 @@ void Scanner::Blank() {
   // match the rule again by itself, and appending them together gives the same text.
   // The run stops at the data end, where the next scan refills as it always does.
   while (cursor_ < limit_ && IsBlankByte(*cursor_)) ++cursor_;
-  Append({match_, TakeMatch()});
+  TakeMatch();
+  AppendMatch();
 }
 
 int16_t Scanner::Token(int16_t code) {
-  Append({match_, TakeMatch()});
+  TakeMatch();
+  AppendMatch();
   return code;
 }
 
@@ -439,7 +456,7 @@ int16_t Scanner::ClassifyName() {
     a_.diag.ReportMessage(Msg::kSymbolTruncated);
     length = kMaxNameLength;
   }
-  char text[kMaxNameLength + 1];
+  char text[kMaxNameLength + 1] = {};
   std::memcpy(text, match_, length);
   text[length] = '\0';
   std::string_view name(text, length);
@@ -463,7 +480,7 @@ int16_t Scanner::ClassifyName() {
       return tok::IDENT;
     }
   }
-  Append(name);
+  a_.listing.AppendPaddedText(text, length);  // text holds kMaxNameLength + 1 bytes
 
   if (option_words_) {
     if (const KeywordEntry* entry = FindKeyword(option_words, option_word_index, name)) {

@@ -91,6 +91,8 @@ class Scanner {
   static constexpr ptrdiff_t kMoveThreshold = 127;
   // PushBackChar moves the text up so that it ends at this position.
   static constexpr ptrdiff_t kPushBackTop = 255;
+  // TakeMatch copies a match of at most this many characters as one fixed block.
+  static constexpr ptrdiff_t kShortCopy = 32;
   // Longer names are cut (message 71).
   static constexpr size_t kMaxNameLength = 32;
 
@@ -111,6 +113,8 @@ class Scanner {
   size_t TakeMatch();
   // Append to the listing's line text.
   void Append(std::string_view text);
+  // Appends the current match (match_ has room to be read past its end).
+  void AppendMatch();
   void AppendLineEnd();
   // EOL, or 0 (go on scanning) while the conditional skipper runs.
   int16_t EndLine();

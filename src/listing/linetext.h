@@ -26,6 +26,18 @@ class LineText {
     text_[length_] = '\0';
   }
   void Append(std::string_view s) { Append(s.data(), s.size()); }
+  // Append for a source that can be read kPaddedRead bytes far, whatever n is: a short
+  // text is copied as one fixed-size block (no library call).
+  static constexpr size_t kPaddedRead = 16;
+  void AppendPadded(const char* s, size_t n) {
+    if (n <= kPaddedRead && length_ + kPaddedRead <= kCapacity) {
+      std::memcpy(text_ + length_, s, kPaddedRead);
+      length_ += n;
+      text_[length_] = '\0';
+      return;
+    }
+    Append(s, n);
+  }
   void Append(char c) { Append(&c, 1); }
   void Set(std::string_view s) {
     Clear();

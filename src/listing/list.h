@@ -52,6 +52,8 @@ class Listing {
 
   const LineText& line_text() const { return line_text_; }
   void AppendText(std::string_view text) { line_text_.Append(text); }
+  // AppendText for a text that can be read LineText::kPaddedRead bytes far.
+  void AppendPaddedText(const char* text, size_t n) { line_text_.AppendPadded(text, n); }
   // Appends the line end; a line that filled the text gives up its last character so
   // that the listed text and a stored body line always end with their line end.
   void AppendLineEnd();
