@@ -182,7 +182,13 @@ void Listing::List(bool continuation) {
     } else {
       out.append(text);
     }
-    *a_.listing_stream << out;
+    // Straight to the stream's buffer: the text needs none of the stream's formatting,
+    // and the output file's buffer keeps its own record of a failed write.
+    if (std::streambuf* buffer = a_.listing_stream->rdbuf(); buffer != nullptr && a_.listing_stream->good()) {
+      buffer->sputn(out.data(), static_cast<std::streamsize>(out.size()));
+    } else {
+      *a_.listing_stream << out;
+    }
   }
 
   lines_on_page_ += a_.diag.FlushMessages(source_line_count);

@@ -43,7 +43,8 @@ ArgValue ArgList::NextArg() {
 }
 
 void ArgList::FreeArgList() {
-  items_.clear();
+  // Most lines leave the list empty: clearing an empty deque still walks its nodes.
+  if (!items_.empty()) items_.clear();
   next_ = 0;
 }
 
