@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "input/tokens.h"
@@ -139,20 +141,37 @@ inline constexpr KeywordIndex<kOptionWordCount> option_word_index = MakeKeywordI
 inline constexpr KeywordIndex<kStatementWordCount> statement_word_index =
     MakeKeywordIndex(statement_words);
 
+// FindKeyword for a name already packed (PackFoldedName, without the folding) in a
+// packed index. Names cannot hold a NUL byte, so equal packed words mean equal folded
+// names.
+template <size_t N>
+const KeywordEntry* FindPackedKeyword(const std::array<KeywordEntry, N>& table, const KeywordIndex<N>& index,
+                                      uint64_t unfolded) {
+  uint64_t packed = ToUpperAscii8(unfolded);
+  for (size_t at = PackedSlot(packed);; at = (at + 1) % kKeywordIndexSlots) {
+    uint8_t row = index.packed_rows[at];
+    if (row == 0) return nullptr;
+    if (index.packed_names[at] == packed) return &table[row - 1];
+  }
+}
+
 // The row of table whose spelling equals name once both are folded, or nullptr: what
-// LookupKeyword finds, through the table's index.
+// LookupKeyword finds, through the table's index. padded: name.data() can be read eight
+// bytes far, the bytes after the name being NUL.
 template <size_t N>
 const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
-                                const KeywordIndex<N>& index, std::string_view name) {
+                                const KeywordIndex<N>& index, std::string_view name, bool padded = false) {
   if (name.size() > index.longest || name.empty()) return nullptr;
   if (index.packed) {
-    // Names cannot hold a NUL byte, so equal packed words mean equal folded names.
-    uint64_t packed = PackFoldedName(name);
-    for (size_t at = PackedSlot(packed);; at = (at + 1) % kKeywordIndexSlots) {
-      uint8_t row = index.packed_rows[at];
-      if (row == 0) return nullptr;
-      if (index.packed_names[at] == packed) return &table[row - 1];
+    uint64_t unfolded = 0;
+    if (padded && std::endian::native == std::endian::little) {
+      std::memcpy(&unfolded, name.data(), 8);
+    } else {
+      for (size_t i = 0; i < name.size(); ++i) {
+        unfolded |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+      }
     }
+    return FindPackedKeyword(table, index, unfolded);
   }
   for (size_t at = KeywordHash(name) % kKeywordIndexSlots;; at = (at + 1) % kKeywordIndexSlots) {
     uint8_t row = index.slots[at];

@@ -487,7 +487,8 @@ int16_t Scanner::ClassifyName() {
       return entry->token;
     }
   } else if (statement_words_) {
-    if (const KeywordEntry* entry = FindKeyword(statement_words, statement_word_index, name)) {
+    // text is NUL after the name (at least kMaxNameLength + 1 bytes in all).
+    if (const KeywordEntry* entry = FindKeyword(statement_words, statement_word_index, name, true)) {
       uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
       // A pseudo-instruction's name on a line that defines a macro becomes that
       // macro's name for the rest of the run.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cctype>
 #include <string>
 
@@ -77,6 +79,18 @@ TEST(Keywords, SampleCodesAndMisses) {
   for (const char* name : {"hexadecimalx", "MOVLWMOVLWMOVLWMOVLW", "Movl_", "movlw@", "M0VLW", "MOVL\xD7", "movl\xF7"}) {
     EXPECT_EQ(FindKeyword(statement_words, statement_word_index, name), nullptr) << name;
     EXPECT_EQ(FindKeyword(option_words, option_word_index, name), nullptr) << name;
+  }
+}
+
+// The scanner's call: the name in a buffer that is NUL after it, read eight bytes at once.
+TEST(Keywords, PaddedNamesAreFoundAsOthers) {
+  for (const char* name : {"movlw", "B", "Subtitl", "SUBTITLE", "Movl_", "MOVL\xD7", "tzk42"}) {
+    char buffer[16] = {};
+    std::strncpy(buffer, name, sizeof buffer - 1);
+    std::string_view view(buffer, std::strlen(name));
+    EXPECT_EQ(FindKeyword(statement_words, statement_word_index, view, true),
+              LookupKeyword(statement_words, name))
+        << name;
   }
 }
 
