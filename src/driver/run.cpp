@@ -208,6 +208,7 @@ void Assembly::ResetPassState() {
   // gives back the line settings R, W, L and X), the symbols, the macro
   // definitions, the statement words that macros took over and the message counters.
   parse.BeginPass();
+  symbols.BeginPass();
   macros.BeginPass();
   sources.BeginPass(source_file);
   scanner.BeginPass();

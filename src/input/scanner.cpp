@@ -498,7 +498,8 @@ int16_t Scanner::ClassifyName() {
   }
 
   if (symbols_) {
-    if (SymbolRecord* symbol = a_.symbols.FindSymbol(name, a_.state.case_insensitive)) {
+    if (SymbolRecord* symbol =
+            a_.symbols.FindScannedSymbol(name, a_.state.case_insensitive, a_.state.FirstPass())) {
       Count line_count = a_.listing.source_line_count;
       Count this_line = line_count + 1;
       if (a_.state.SecondPass()) {

@@ -101,6 +101,10 @@ void SymbolTable::Index::Grow() {
 
 void SymbolTable::InitSymbolTable() {
   last_.valid = false;
+  last_scanned_ = false;
+  scanned_.clear();
+  replay_at_ = 0;
+  replay_misses_ = 0;
   records_.clear();
   exact_.Clear();
   folded_.Clear();
@@ -114,6 +118,7 @@ SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) {
       std::memcmp(last_.name, name.data(), name.size()) == 0) {
     return last_.record;
   }
+  last_scanned_ = false;
   SymbolRecord* found = nullptr;
   if (!ignore_case) {
     uint64_t hash = HashName<false>(name);
@@ -124,14 +129,41 @@ SymbolRecord* SymbolTable::FindSymbol(std::string_view name, bool ignore_case) {
     found = folded_.Probe(hash, [name](const SymbolRecord& r) { return EqualNoCase(r.name, name); })
                 .record;
   }
+  KeepLast(name, ignore_case, found);
+  return found;
+}
+
+void SymbolTable::KeepLast(std::string_view name, bool ignore_case, SymbolRecord* record) {
   last_.valid = name.size() <= sizeof last_.name;
   if (last_.valid) {
     std::memcpy(last_.name, name.data(), name.size());
     last_.length = name.size();
     last_.ignore_case = ignore_case;
-    last_.record = found;
+    last_.record = record;
   }
-  return found;
+}
+
+SymbolRecord* SymbolTable::FindScannedSymbol(std::string_view name, bool ignore_case, bool first_pass) {
+  if (first_pass) {
+    SymbolRecord* found = FindSymbol(name, ignore_case);
+    scanned_.push_back(found);
+    last_scanned_ = true;
+    return found;
+  }
+  // Case-blind answers can change as case variants are created; those are searched.
+  if (!ignore_case && replay_misses_ < kReplayMissLimit && replay_at_ < scanned_.size()) {
+    SymbolRecord* kept = scanned_[replay_at_++];
+    if (kept != nullptr) {
+      if (kept->name == name) {
+        replay_misses_ = 0;
+        KeepLast(name, ignore_case, kept);
+        return kept;
+      }
+      ++replay_misses_;
+    }
+    // No answer kept (a name not defined yet when the first pass read it): searched.
+  }
+  return FindSymbol(name, ignore_case);
 }
 
 void SymbolTable::IndexFolded(SymbolRecord* record) {
@@ -149,7 +181,13 @@ void SymbolTable::BuildFolded() {
 }
 
 SymbolRecord* SymbolTable::Create(std::string_view name, int16_t type, uint16_t value) {
+  // A name is mostly created right after the scanner read it and found nothing (a label,
+  // an EQU): the first pass's kept answer for that reading becomes the new record.
+  bool kept_for_this = last_scanned_ && last_.valid && last_.record == nullptr && !last_.ignore_case &&
+                       std::string_view(last_.name, last_.length) == name && !scanned_.empty() &&
+                       scanned_.back() == nullptr;
   last_.valid = false;
+  last_scanned_ = false;
   SymbolRecord& r = records_.emplace_back();
   r.name = name;
   r.type = type;
@@ -162,6 +200,7 @@ SymbolRecord* SymbolTable::Create(std::string_view name, int16_t type, uint16_t 
   exact_.Put(slot, hash, &r);
   if (folded_built_) IndexFolded(&r);
   sorted_valid_ = false;
+  if (kept_for_this) scanned_.back() = &r;
   return &r;
 }
 

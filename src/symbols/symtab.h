@@ -62,6 +62,17 @@ class SymbolTable {
   // Returns the record of name (exactly, or with a..z taken as A..Z), or nullptr.
   // With several case variants, the one created last is found.
   SymbolRecord* FindSymbol(std::string_view name, bool ignore_case);
+  // FindSymbol for the names the scanner reads. The first pass keeps every answer in
+  // order; the second pass, which reads the same names in the same order, takes the
+  // kept answer when it is a record of exactly that name (the only record FindSymbol
+  // could give), without searching the index, whose entries are mostly far from the
+  // processor's caches. Where the passes read differently, the search answers.
+  SymbolRecord* FindScannedSymbol(std::string_view name, bool ignore_case, bool first_pass);
+  // The symbol table's part of a pass start: the kept answers are read from the first.
+  void BeginPass() {
+    replay_at_ = 0;
+    replay_misses_ = 0;
+  }
   // Creates a record unless FindSymbol(name, case_insensitive) finds one.
   uint16_t InsertSymbol(std::string_view name, int16_t type, uint16_t value);
   // Appends a reference; does nothing for nullptr.
@@ -117,8 +128,21 @@ class SymbolTable {
     SymbolRecord* record = nullptr;
   };
 
+  // Remembers the answer for name in last_.
+  void KeepLast(std::string_view name, bool ignore_case, SymbolRecord* record);
+
   Assembly& a_;
   LastLookup last_;
+  // FindScannedSymbol's answers of the first pass, and where the second pass reads
+  // them; after kReplayMissLimit answers in a row that do not fit, the passes read
+  // differently and the rest of the pass searches.
+  static constexpr int kReplayMissLimit = 8;
+  std::vector<SymbolRecord*> scanned_;
+  // The latest search was FindScannedSymbol's in the first pass (its answer is the last
+  // of scanned_): a record created now for that name becomes the kept answer.
+  bool last_scanned_ = false;
+  size_t replay_at_ = 0;
+  int replay_misses_ = 0;
   std::deque<SymbolRecord> records_;
   Index exact_;
   // Case-blind look-ups only (/I): built at the first of them, kept up to date after.

@@ -149,6 +149,37 @@ TEST_F(SymtabTest, SortOrderOfLongNamesWithACommonStart) {
                                                 "LONGNAME\xE9"}));
 }
 
+// The second pass takes the first pass's answers for the names the scanner reads only
+// where they are records of exactly the name read; wherever the passes read other names
+// or in another order, or a name was not defined yet, the answer is the search's.
+TEST_F(SymtabTest, ScannedNamesGetTheSearchsAnswerWhateverThePassesRead) {
+  Pass(0);
+  auto scan = [&](const char* name) { return t().FindScannedSymbol(name, false, a.state.FirstPass()); };
+  EXPECT_EQ(scan("A"), nullptr);
+  t().DefineLabel("A", 1);  // created right after the reading: kept as its answer
+  EXPECT_EQ(scan("FWD"), nullptr);
+  EXPECT_EQ(scan("A"), t().FindSymbol("A", false));
+  t().DefineLabel("FWD", 2);
+  EXPECT_EQ(scan("B"), nullptr);
+  t().DefineLabel("B", 3);
+
+  Pass(1);
+  // The first pass's order for a while, then names read where it read others, then
+  // one name more than it read.
+  for (const char* name : {"A", "FWD", "A", "FWD", "B", "A", "A", "NONE", "B"}) {
+    EXPECT_EQ(scan(name), t().FindSymbol(name, false)) << name;
+  }
+  // Case-blind look-ups never take a kept answer: the first reading kept "A", but a
+  // case-blind search finds the newest case variant, "a".
+  Pass(0);
+  t().DefineLabel("a", 4);
+  Pass(1);
+  t().BeginPass();
+  SymbolRecord* found = t().FindScannedSymbol("A", true, false);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->name, "a");
+}
+
 TEST_F(SymtabTest, UnsortedWalkIsBucketThenNewestFirst) {
   Pass(0);
   t().DefineLabel("A", 0);   // bucket of 1
