@@ -74,6 +74,17 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
   return static_cast<uint16_t>(sum);
 }
 
+uint16_t RecordChecksumOfHexDigits(const char* header, std::string_view data, bool wide) {
+  const uint32_t mask = wide ? 0xFFFF : 0xFF;
+  uint32_t sum = RecordChecksum(header, "", wide);
+  size_t at = 0;
+  for (; at + 1 < data.size(); at += 2) {
+    sum += static_cast<uint32_t>(HexDigitValue(data[at]) * 16 + HexDigitValue(data[at + 1]));
+  }
+  if (at < data.size()) sum += static_cast<uint32_t>(HexDigitValue(data[at]));
+  return static_cast<uint16_t>(sum & mask);
+}
+
 void IntelHexWriter::WriteDataRecord(std::ostream& file, int count,
                                      const std::string& data) const {
   std::string line = ":";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "object/writer.h"
 
@@ -14,6 +15,9 @@ namespace vorax {
 // characters at most. Where a field converts nothing, the value read before is added
 // again. The sum is reduced to 8 bits after each addition unless wide (16 bits).
 uint16_t RecordChecksum(const char* header, const char* data, bool wide);
+// RecordChecksum for data made of hex digits only (every field converts, the last may
+// be a single digit), read without the general rules.
+uint16_t RecordChecksumOfHexDigits(const char* header, std::string_view data, bool wide);
 
 // The record layout that the three variants share. A data record is ":", the byte
 // count (2 digits), the address (4 digits), the type 00, the data and the checksum (the

@@ -63,7 +63,11 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
       ++counter;
     }
     line += '\n';
-    listing << line;
+    if (std::streambuf* buffer = listing.rdbuf(); buffer != nullptr && listing.good()) {
+      buffer->sputn(line.data(), static_cast<std::streamsize>(line.size()));  // no formatting needed
+    } else {
+      listing << line;
+    }
   });
   listing << '\f';
 }
@@ -111,7 +115,7 @@ void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last, S
   auto write_line = [&] {
     line = head;
     line += refs;
-    AppendHex(line, RecordChecksum(head.c_str(), refs.c_str(), true), 4);  // "%04hX\n"
+    AppendHex(line, RecordChecksumOfHexDigits(head.c_str(), refs, true), 4);  // "%04hX\n"
     line += '\n';
     file << line;
   };

@@ -314,5 +314,21 @@ TEST(RecordChecksum, ReadsTwoCharacterFieldsAsPercent2x) {
   EXPECT_EQ(RecordChecksum("-1", "", true), 0xFFFF);
 }
 
+// The symbol file's reference addresses are hex digits only: the short reading must
+// give what the general one gives, whatever the head and however many digits.
+TEST(RecordChecksum, HexDigitsOnlyDataReadsAsTheGeneralRules) {
+  const char* heads[] = {"", "+", "3LOOP 005L", "FZ_LABEL 0FFB", "3A 1F", "-1"};
+  const std::string digits = "0123456789ABCDEFfedcba9876543210FF";
+  for (const char* head : heads) {
+    for (size_t n = 0; n <= digits.size(); ++n) {
+      std::string data = digits.substr(0, n);
+      for (bool wide : {false, true}) {
+        EXPECT_EQ(RecordChecksumOfHexDigits(head, data, wide), RecordChecksum(head, data.c_str(), wide))
+            << head << " / " << data << " / " << wide;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorax::test
