@@ -34,18 +34,49 @@ inline void AppendHex(std::string& out, uint32_t value, int digits) {
 // printf's "%-W.Plld" for width W and precision P: value in decimal with at least P
 // digits (zero-padded, after a minus sign), then blanks up to W characters in all.
 inline void AppendDecimal(std::string& out, long long value, int precision, int width) {
-  char text[24];
+  // The digits end at kDigitsEnd; the blanks of a narrow field follow them in the same
+  // buffer, so that the field is appended at once.
+  constexpr int kDigitsEnd = 24;
+  constexpr int kBlankRoom = 16;
+  char text[kDigitsEnd + kBlankRoom];
   int n = 0;
   unsigned long long magnitude =
       value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  do {
-    text[23 - n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (n < precision) text[23 - n++] = '0';
-  if (value < 0) text[23 - n++] = '-';
-  out.append(text + 24 - n, static_cast<size_t>(n));
-  if (n < width) out.append(static_cast<size_t>(width - n), ' ');
+  if (magnitude <= 0xFFFFFFFFull) {
+    // Most values are small: two digits a step, in 32 bits.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto small = static_cast<uint32_t>(magnitude);
+    while (small >= 100) {
+      uint32_t pair = small % 100;
+      small /= 100;
+      text[kDigitsEnd - 1 - n++] = kPairs[2 * pair + 1];
+      text[kDigitsEnd - 1 - n++] = kPairs[2 * pair];
+    }
+    if (small >= 10) {
+      text[kDigitsEnd - 1 - n++] = kPairs[2 * small + 1];
+      text[kDigitsEnd - 1 - n++] = kPairs[2 * small];
+    } else {
+      text[kDigitsEnd - 1 - n++] = static_cast<char>('0' + small);
+    }
+  } else {
+    do {
+      text[kDigitsEnd - 1 - n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+  }
+  while (n < precision && n < kDigitsEnd - 1) text[kDigitsEnd - 1 - n++] = '0';
+  if (value < 0) text[kDigitsEnd - 1 - n++] = '-';
+  int blanks = n < width ? width - n : 0;
+  if (blanks > kBlankRoom) {
+    out.append(text + kDigitsEnd - n, static_cast<size_t>(n));
+    out.append(static_cast<size_t>(blanks), ' ');
+    return;
+  }
+  for (int i = 0; i < blanks; ++i) text[kDigitsEnd + i] = ' ';
+  out.append(text + kDigitsEnd - n, static_cast<size_t>(n + blanks));
 }
 
 // printf's "%-W.Ps" for width W and precision P of a terminated text: at most P of its
