@@ -85,9 +85,9 @@ uint16_t RecordChecksumOfHexDigits(const char* header, std::string_view data, bo
   return static_cast<uint16_t>(sum & mask);
 }
 
-void IntelHexWriter::WriteDataRecord(std::ostream& file, int count,
-                                     const std::string& data) const {
-  std::string line = ":";
+void IntelHexWriter::WriteDataRecord(std::ostream& file, int count, const std::string& data) {
+  std::string& line = record_;
+  line.assign(1, ':');
   AppendHex(line, static_cast<unsigned>(count & 0xFF), 2);
   AppendHex(line, pending_.address, 4);
   line += "00";

@@ -28,10 +28,13 @@ class IntelHexWriter : public ObjectWriter {
   explicit IntelHexWriter(std::ostream& file) : file_(file) {}
 
   // Writes the pending record's address and data to file with count in its count field.
-  void WriteDataRecord(std::ostream& file, int count, const std::string& data) const;
+  void WriteDataRecord(std::ostream& file, int count, const std::string& data);
   static void WriteEndRecord(std::ostream& file);
 
   std::ostream& file_;  // the object file; the high-byte file with INHX8S
+
+ private:
+  std::string record_;  // the record being written, kept so that records do not allocate
 };
 
 // INHX8M: one file of bytes, each word low byte first; counts and addresses in bytes.
