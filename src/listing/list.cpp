@@ -148,22 +148,39 @@ void Listing::List(bool continuation) {
     std::string& out = line_buffer_;
     out.clear();
     AppendDecimal(out, listing_line_number, 4, 4);  // "%-4.4lld"
-    out += ice ? ": " : "   ";
+    // The fixed fields after the number, gathered in one small buffer and appended at
+    // once: the separator, the address and its mark (or blanks), the word (or blanks),
+    // the expansion mark.
+    char fields[16];
+    char* p = fields;
+    auto put = [&p](const char* text, size_t n) {
+      std::memcpy(p, text, n);
+      p += n;
+    };
+    auto put_hex4 = [&p](uint16_t value) {  // "%04X" of a 16-bit value
+      for (int shift = 12; shift >= 0; shift -= 4) *p++ = "0123456789ABCDEF"[(value >> shift) & 0xF];
+    };
+    if (ice) {
+      put(": ", 2);
+    } else {
+      put("   ", 3);
+    }
     if (line_start_address_ < enc.location_counter && !hide_address_) {
-      AppendHex(out, line_start_address_, 4);
-      out += ice ? "- " : "  ";
+      put_hex4(line_start_address_);
+      put(ice ? "- " : "  ", 2);
       if (ice && a_.state.write_map_file) a_.files.WriteMapRecord();
     } else {
       hide_address_ = false;
-      out += "      ";
+      put("      ", 6);
     }
     if (hide_word_) {
-      out += "    ";
+      put("    ", 4);
     } else {
-      AppendHex(out, enc.last_word, 4);
+      put_hex4(enc.last_word);
       hide_word_ = true;
     }
-    out += continuation || a_.macros.macro_depth > 0 ? " m" : "  ";
+    put(continuation || a_.macros.macro_depth > 0 ? " m" : "  ", 2);
+    out.append(fields, static_cast<size_t>(p - fields));
 
     if (a_.state.tab_width > 0) ExpandTabs(line_text_, a_.state.tab_width);
     std::string_view text = line_text_.view();
