@@ -91,12 +91,15 @@ constexpr uint32_t KeywordHash(std::string_view name) {
 }
 
 // A name of at most eight bytes packed into one word, byte i in bits 8i..8i+7, the rest
-// zero; folded, so that two names equal after folding pack to equal words.
-constexpr uint64_t PackFoldedName(std::string_view name) {
+// zero.
+constexpr uint64_t PackName(std::string_view name) {
   uint64_t w = 0;
   for (size_t i = 0; i < name.size(); ++i) w |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  return ToUpperAscii8(w);
+  return w;
 }
+
+// PackName folded, so that two names equal after folding pack to equal words.
+constexpr uint64_t PackFoldedName(std::string_view name) { return ToUpperAscii8(PackName(name)); }
 
 constexpr size_t PackedSlot(uint64_t packed) {
   return static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> 56);  // 0..255
@@ -141,8 +144,7 @@ inline constexpr KeywordIndex<kOptionWordCount> option_word_index = MakeKeywordI
 inline constexpr KeywordIndex<kStatementWordCount> statement_word_index =
     MakeKeywordIndex(statement_words);
 
-// FindKeyword for a name already packed (PackFoldedName, without the folding) in a
-// packed index. Names cannot hold a NUL byte, so equal packed words mean equal folded
+// FindKeyword for a name already packed (PackName) in a packed index. Names cannot hold a NUL byte, so equal packed words mean equal folded
 // names.
 template <size_t N>
 const KeywordEntry* FindPackedKeyword(const std::array<KeywordEntry, N>& table, const KeywordIndex<N>& index,
@@ -165,11 +167,9 @@ const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
   if (index.packed) {
     uint64_t unfolded = 0;
     if (padded && std::endian::native == std::endian::little) {
-      std::memcpy(&unfolded, name.data(), 8);
+      std::memcpy(&unfolded, name.data(), 8);  // PackName's word, read at once
     } else {
-      for (size_t i = 0; i < name.size(); ++i) {
-        unfolded |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-      }
+      unfolded = PackName(name);
     }
     return FindPackedKeyword(table, index, unfolded);
   }

@@ -222,17 +222,20 @@ void Scanner::PushBackChar(int c) {
 
 // --- Texts ---------------------------------------------------------------------------
 
+void Scanner::CopyMatchText(char* dst, const void* src, size_t n) {
+  // The buffer, match_ and number_scratch_ all reach far enough past any match (the
+  // buffer's data never passes position kBufferSize / 2).
+  static_assert(kPushBackTop + kPieceSize + kShortCopy < kBufferSize);
+  if (n <= static_cast<size_t>(kShortCopy)) {
+    std::memcpy(dst, src, static_cast<size_t>(kShortCopy));  // a constant size: no call
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
 size_t Scanner::TakeMatch() {
   match_length_ = static_cast<size_t>(cursor_ - token_start_);
-  // A short match is copied as one block of kShortCopy bytes: the buffer and match_
-  // both reach far enough past any match (the buffer's data never passes position
-  // kBufferSize / 2).
-  static_assert(kPushBackTop + kPieceSize + kShortCopy < kBufferSize);
-  if (match_length_ <= static_cast<size_t>(kShortCopy)) {
-    std::memcpy(match_, token_start_, kShortCopy);
-  } else {
-    std::memcpy(match_, token_start_, match_length_);
-  }
+  CopyMatchText(match_, token_start_, match_length_);
   match_[match_length_] = '\0';
   return match_length_;
 }
@@ -261,12 +264,7 @@ int16_t Scanner::EndLine() {
 
 char* Scanner::Digits(size_t skip_front, size_t skip_back) {
   size_t n = match_length_ - skip_front - skip_back;
-  // As in TakeMatch, a short text is copied as one block (match_ reaches far enough).
-  if (n <= static_cast<size_t>(kShortCopy)) {
-    std::memcpy(number_scratch_, match_ + skip_front, static_cast<size_t>(kShortCopy));
-  } else {
-    std::memcpy(number_scratch_, match_ + skip_front, n);
-  }
+  CopyMatchText(number_scratch_, match_ + skip_front, n);
   number_scratch_[n] = '\0';
   return number_scratch_;
 }
@@ -499,7 +497,7 @@ int16_t Scanner::ClassifyName() {
 
   if (symbols_) {
     if (SymbolRecord* symbol =
-            a_.symbols.FindScannedSymbol(name, a_.state.case_insensitive, a_.state.FirstPass())) {
+            a_.symbols.FindScannedSymbol(name, a_.state.case_insensitive)) {
       Count line_count = a_.listing.source_line_count;
       Count this_line = line_count + 1;
       if (a_.state.SecondPass()) {

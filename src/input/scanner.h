@@ -91,7 +91,7 @@ class Scanner {
   static constexpr ptrdiff_t kMoveThreshold = 127;
   // PushBackChar moves the text up so that it ends at this position.
   static constexpr ptrdiff_t kPushBackTop = 255;
-  // TakeMatch copies a match of at most this many characters as one fixed block.
+  // CopyMatchText copies a text of at most this many characters as one fixed block.
   static constexpr ptrdiff_t kShortCopy = 32;
   // Longer names are cut (message 71).
   static constexpr size_t kMaxNameLength = 32;
@@ -109,6 +109,9 @@ class Scanner {
   // whether the ended file's last line lacked its line end.
   bool ResumeIncludingFile();
 
+  // Copies n bytes of a match's text from src to dst; a short text as one block of
+  // kShortCopy bytes (no library call), which both sides have room for.
+  static void CopyMatchText(char* dst, const void* src, size_t n);
   // Copies the current match into match_ and returns its length.
   size_t TakeMatch();
   // Append to the listing's line text.

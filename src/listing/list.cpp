@@ -199,18 +199,21 @@ void Listing::List(bool continuation) {
     } else {
       out.append(text);
     }
-    // Straight to the stream's buffer: the text needs none of the stream's formatting,
-    // and the output file's buffer keeps its own record of a failed write.
-    if (std::streambuf* buffer = a_.listing_stream->rdbuf(); buffer != nullptr && a_.listing_stream->good()) {
-      buffer->sputn(out.data(), static_cast<std::streamsize>(out.size()));
-    } else {
-      *a_.listing_stream << out;
-    }
+    Write(out);
   }
 
   lines_on_page_ += a_.diag.FlushMessages(source_line_count);
   line_text_.Clear();
   line_start_address_ = enc.location_counter;
+}
+
+void Listing::Write(std::string_view text) {
+  std::ostream& stream = *a_.listing_stream;
+  if (std::streambuf* buffer = stream.rdbuf(); buffer != nullptr && stream.good()) {
+    buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+  } else {
+    stream << text;
+  }
 }
 
 void Listing::ListBlankLine() {

@@ -46,13 +46,15 @@ bool ReadHexField(const char* text, uint32_t& value) {
   return true;
 }
 
-// The sum of the bytes that hex stands for: pairs of hex digits, as the writers append
-// them (always valid and even in number, so no field needs RecordChecksum's rules).
-unsigned SumOfHexBytes(const std::string& hex) {
+// The sum of the two-digit fields of hex, a text of hex digits only (the last field may
+// be a single digit): what RecordChecksum adds for it, read without its general rules.
+unsigned SumOfHexFields(std::string_view hex) {
   unsigned sum = 0;
-  for (size_t at = 0; at + 1 < hex.size(); at += 2) {
+  size_t at = 0;
+  for (; at + 1 < hex.size(); at += 2) {
     sum += static_cast<unsigned>(HexDigitValue(hex[at]) * 16 + HexDigitValue(hex[at + 1]));
   }
+  if (at < hex.size()) sum += static_cast<unsigned>(HexDigitValue(hex[at]));
   return sum;
 }
 
@@ -76,13 +78,7 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
 
 uint16_t RecordChecksumOfHexDigits(const char* header, std::string_view data, bool wide) {
   const uint32_t mask = wide ? 0xFFFF : 0xFF;
-  uint32_t sum = RecordChecksum(header, "", wide);
-  size_t at = 0;
-  for (; at + 1 < data.size(); at += 2) {
-    sum += static_cast<uint32_t>(HexDigitValue(data[at]) * 16 + HexDigitValue(data[at + 1]));
-  }
-  if (at < data.size()) sum += static_cast<uint32_t>(HexDigitValue(data[at]));
-  return static_cast<uint16_t>(sum & mask);
+  return static_cast<uint16_t>((RecordChecksum(header, "", wide) + SumOfHexFields(data)) & mask);
 }
 
 void IntelHexWriter::WriteDataRecord(std::ostream& file, int count, const std::string& data) {
@@ -95,7 +91,7 @@ void IntelHexWriter::WriteDataRecord(std::ostream& file, int count, const std::s
   // and data (what RecordChecksum gives for these valid digits, without reading them
   // back as text).
   const unsigned sum = static_cast<unsigned>(count & 0xFF) + (pending_.address >> 8) + (pending_.address & 0xFFu) +
-                       SumOfHexBytes(data);
+                       SumOfHexFields(data);
   const unsigned checksum = (0x100u - (sum & 0xFFu)) & 0xFFu;
   line += data;
   AppendHex(line, checksum, 2);

@@ -548,6 +548,26 @@ static int yylex(YYSTYPE* value, vorax::Assembly& a) {
   return token < 0 ? 0 : token;
 }
 
+/* byacc's decisions, read from its tables as its loop reads them: the state that
+   state shifts token to (-1: none), the rule it reduces by on token (0: none, the
+   default reduction aside) and the state after a reduction to lhs over below. */
+static int TableShift(int state, int token) {
+  int at = yysindex[state];
+  if (at != 0 && (at += token) >= 0 && at <= YYTABLESIZE && yycheck[at] == token) return yytable[at];
+  return -1;
+}
+
+static int TableReduction(int state, int token) {
+  int at = yyrindex[state];
+  if (at != 0 && (at += token) >= 0 && at <= YYTABLESIZE && yycheck[at] == token) return yytable[at];
+  return 0;
+}
+
+static int TableGoto(int below, int lhs) {
+  int at = yygindex[lhs];
+  return (at != 0 && (at += below) >= 0 && at <= YYTABLESIZE && yycheck[at] == below) ? yytable[at] : yydgoto[lhs];
+}
+
 /* ParseErrorHook: called for each new syntax error and at a stack overflow. The error
    rules give the messages, so nothing is written here; an overflow is noted, and
    ParseSource stops the run once yyparse has freed its stacks. */
@@ -563,14 +583,13 @@ static void yyerror(vorax::Assembly& a, const char* text) {
    on: its only reduction rule, or 0 when it has none or several. Consulted only on
    that error path, so the scan of the state's row costs nothing in correct input. */
 static int SoleReduction(int state) {
-  int base = yyrindex[state];
-  if (base == 0) return 0;
+  if (yyrindex[state] == 0) return 0;
   int rule = 0;
   for (int token = 0; token <= YYMAXTOKEN; ++token) {
-    int at = base + token;
-    if (at < 0 || at > YYTABLESIZE || yycheck[at] != token) continue;
-    if (rule != 0 && yytable[at] != rule) return 0;
-    rule = yytable[at];
+    int reduction = TableReduction(state, token);
+    if (reduction == 0) continue;
+    if (rule != 0 && reduction != rule) return 0;
+    rule = reduction;
   }
   return rule;
 }
@@ -608,33 +627,17 @@ static int FollowUnitRules(int state, int lookahead, YYINT* top, const YYINT* ba
   for (;;) {
     int rule = yydefred[state];
     if (rule == 0) {
-      if (lookahead < 0) break;
-      int at = yysindex[state];
-      if (at != 0 && (at += lookahead) >= 0 && at <= YYTABLESIZE && yycheck[at] == lookahead) break;
-      at = yyrindex[state];
-      if (at == 0 || (at += lookahead) < 0 || at > YYTABLESIZE || yycheck[at] != lookahead) break;
-      rule = yytable[at];
+      if (lookahead < 0 || TableShift(state, lookahead) >= 0) break;
+      rule = TableReduction(state, lookahead);
+      if (rule == 0) break;
     }
     int lhs = yylhs[rule];
     if (yylen[rule] != 1 || rule_action[rule] != 0 || lhs == 0) break;
-    int at = yygindex[lhs];
-    state = (at != 0 && (at += below) >= 0 && at <= YYTABLESIZE && yycheck[at] == below) ? yytable[at] : yydgoto[lhs];
+    state = TableGoto(below, lhs);
     *top = static_cast<YYINT>(state);
   }
   if (entry != nullptr && state >= 0 && state <= 0xFFFF) *entry = key << 16 | static_cast<uint64_t>(state);
   return state;
-}
-
-/* byacc's decisions, read from its tables as its loop reads them. */
-static int TableShift(int state, int token) {
-  int at = yysindex[state];
-  if (at != 0 && (at += token) >= 0 && at <= YYTABLESIZE && yycheck[at] == token) return yytable[at];
-  return -1;
-}
-
-static int TableGoto(int below, int lhs) {
-  int at = yygindex[lhs];
-  return (at != 0 && (at += below) >= 0 && at <= YYTABLESIZE && yycheck[at] == below) ? yytable[at] : yydgoto[lhs];
 }
 
 /* The number of the rule with this text, as byacc's debugging output writes it
@@ -663,9 +666,8 @@ class TableRun {
       int rule = yydefred[state];
       if (rule == 0) {
         if (TableShift(state, token) >= 0) break;
-        int at = yyrindex[state];
-        if (at == 0 || (at += token) < 0 || at > YYTABLESIZE || yycheck[at] != token) return false;
-        rule = yytable[at];
+        rule = TableReduction(state, token);
+        if (rule == 0) return false;
       }
       if (!Reduce(rule)) return false;
     }

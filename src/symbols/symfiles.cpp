@@ -63,11 +63,7 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
       ++counter;
     }
     line += '\n';
-    if (std::streambuf* buffer = listing.rdbuf(); buffer != nullptr && listing.good()) {
-      buffer->sputn(line.data(), static_cast<std::streamsize>(line.size()));  // no formatting needed
-    } else {
-      listing << line;
-    }
+    a.listing.Write(line);
   });
   listing << '\f';
 }

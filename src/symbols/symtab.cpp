@@ -143,8 +143,8 @@ void SymbolTable::KeepLast(std::string_view name, bool ignore_case, SymbolRecord
   }
 }
 
-SymbolRecord* SymbolTable::FindScannedSymbol(std::string_view name, bool ignore_case, bool first_pass) {
-  if (first_pass) {
+SymbolRecord* SymbolTable::FindScannedSymbol(std::string_view name, bool ignore_case) {
+  if (a_.state.FirstPass()) {
     SymbolRecord* found = FindSymbol(name, ignore_case);
     scanned_.push_back(found);
     last_scanned_ = true;
@@ -183,9 +183,8 @@ void SymbolTable::BuildFolded() {
 SymbolRecord* SymbolTable::Create(std::string_view name, int16_t type, uint16_t value) {
   // A name is mostly created right after the scanner read it and found nothing (a label,
   // an EQU): the first pass's kept answer for that reading becomes the new record.
-  bool kept_for_this = last_scanned_ && last_.valid && last_.record == nullptr && !last_.ignore_case &&
-                       std::string_view(last_.name, last_.length) == name && !scanned_.empty() &&
-                       scanned_.back() == nullptr;
+  bool kept_for_this = last_scanned_ && last_.valid && last_.record == nullptr &&
+                       std::string_view(last_.name, last_.length) == name;
   last_.valid = false;
   last_scanned_ = false;
   SymbolRecord& r = records_.emplace_back();

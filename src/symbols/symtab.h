@@ -67,7 +67,7 @@ class SymbolTable {
   // kept answer when it is a record of exactly that name (the only record FindSymbol
   // could give), without searching the index, whose entries are mostly far from the
   // processor's caches. Where the passes read differently, the search answers.
-  SymbolRecord* FindScannedSymbol(std::string_view name, bool ignore_case, bool first_pass);
+  SymbolRecord* FindScannedSymbol(std::string_view name, bool ignore_case);
   // The symbol table's part of a pass start: the kept answers are read from the first.
   void BeginPass() {
     replay_at_ = 0;

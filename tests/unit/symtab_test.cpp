@@ -154,7 +154,7 @@ TEST_F(SymtabTest, SortOrderOfLongNamesWithACommonStart) {
 // or in another order, or a name was not defined yet, the answer is the search's.
 TEST_F(SymtabTest, ScannedNamesGetTheSearchsAnswerWhateverThePassesRead) {
   Pass(0);
-  auto scan = [&](const char* name) { return t().FindScannedSymbol(name, false, a.state.FirstPass()); };
+  auto scan = [&](const char* name) { return t().FindScannedSymbol(name, false); };
   EXPECT_EQ(scan("A"), nullptr);
   t().DefineLabel("A", 1);  // created right after the reading: kept as its answer
   EXPECT_EQ(scan("FWD"), nullptr);
@@ -175,7 +175,7 @@ TEST_F(SymtabTest, ScannedNamesGetTheSearchsAnswerWhateverThePassesRead) {
   t().DefineLabel("a", 4);
   Pass(1);
   t().BeginPass();
-  SymbolRecord* found = t().FindScannedSymbol("A", true, false);
+  SymbolRecord* found = t().FindScannedSymbol("A", true);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->name, "a");
 }
