@@ -249,7 +249,7 @@ int MacroProcessor::SetMacroLocalDef(ArgList& names) {
 
 void MacroProcessor::MacroBody(std::string_view text) {
   if (MacroRecord* record = RecordBeingDefined("MacroBody")) {
-    record->body.emplace_back(text);
+    record->AddBodyLine(text);
     if (a_.observer) a_.observer->OnMacroBodyLine(a_, *record, record->body.size() - 1);
   }
 }
@@ -465,10 +465,44 @@ int MacroProcessor::ReadExpansionLine(char* dst, int size) {
                      static_cast<unsigned>(expansion_line_budget));
     throw RunStop{1};
   }
-  SubstituteParameters(record->body[current_body_line_]);
+  SubstituteBodyLine(*record, current_body_line_);
   if (a_.observer) a_.observer->OnExpansionLine(a_, substituted_);
   delivered_ = 0;
   return DeliverPiece(dst, size);
+}
+
+void MacroRecord::AddBodyLine(std::string_view text) {
+  if (first_word.empty()) first_word.push_back(0);
+  body.emplace_back(text);
+  for (size_t i = 0; i < text.size();) {
+    if (!IsLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < text.size() && IsWordCharacter(text[i])) ++i;
+    words.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i - start)});
+  }
+  first_word.push_back(static_cast<uint32_t>(words.size()));
+}
+
+const std::string& MacroProcessor::SubstituteBodyLine(const MacroRecord& record, size_t i) {
+  std::string_view line = record.body[i];
+  if (!record.HasWords(i)) return SubstituteParameters(line);
+  // The text between replaced words is copied as it stands, in one piece.
+  substituted_.clear();
+  size_t copied = 0;
+  for (uint32_t w = record.first_word[i]; w < record.first_word[i + 1]; ++w) {
+    const MacroRecord::Word& word = record.words[w];
+    bool bound = false;
+    const std::string* text = FindParameter(line.substr(word.start, word.length), &bound);
+    if (!text) continue;
+    substituted_.append(line.substr(copied, word.start - copied));
+    substituted_.append(*text);
+    copied = word.start + word.length;
+  }
+  substituted_.append(line.substr(copied));
+  return substituted_;
 }
 
 const std::string& MacroProcessor::SubstituteParameters(std::string_view line) {

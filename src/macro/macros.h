@@ -43,6 +43,19 @@ struct MacroRecord {
   std::vector<LocalDef> locals;      // the LOCAL name declared last comes first
   std::vector<std::string> body;     // the body lines in source order, line ends included
   Count line_count = 0;              // source_line_count at the MACRO line
+  // Where a parameter's name may stand in the body: its words (a letter, then letters,
+  // digits, '$' and '_'), found once when the line is stored. Line i's words are
+  // words[first_word[i]] up to words[first_word[i + 1]].
+  struct Word {
+    uint32_t start;
+    uint32_t length;
+  };
+  std::vector<Word> words;
+  std::vector<uint32_t> first_word;
+  // Stores a body line and its words.
+  void AddBodyLine(std::string_view text);
+  // Whether line i's words are stored (every line that AddBodyLine added).
+  bool HasWords(size_t i) const { return i + 1 < first_word.size(); }
 };
 
 // A macro's value is the line count at the MACRO line of its current definition. The
@@ -125,6 +138,8 @@ class MacroProcessor {
   const std::string* FindLocal(std::string_view name) const;
   // The line with every parameter name replaced by its text (kept until the next call).
   const std::string& SubstituteParameters(std::string_view line);
+  // SubstituteParameters of record's body line i, from the words stored with it.
+  const std::string& SubstituteBodyLine(const MacroRecord& record, size_t i);
 
   uint16_t macro_depth = 0;
   uint32_t local_counter = 0;
