@@ -69,8 +69,13 @@ void Listing::PageHeader() {
   if (a_.state.output_format != tok::ICE) {
     std::string header;
     if (page_number != 1) header += '\f';
-    AppendFormat(header, "tzk1x/xx Cross-Assembler V%0.2f%s ", 4.14f, " Released");
-    AppendFormat(header, " %s  Page %lld\n", date_text_.c_str(), page_number);
+    // "tzk1x/xx Cross-Assembler V%0.2f%s " of 4.14 and " Released", then
+    // " %s  Page %lld\n" of the date and the page number.
+    header += "tzk1x/xx Cross-Assembler V4.14 Released  ";
+    header += date_text_;
+    header += "  Page ";
+    AppendDecimal(header, page_number, 0, 0);
+    header += '\n';
     ++page_number;
     if (!title_shown_ && !title_text_.empty()) {
       header += title_text_;
