@@ -116,6 +116,27 @@ void ExpandTabs(LineText& text, uint16_t width) {
 
 void Listing::ListLine() { List(false); }
 
+std::string_view Listing::LineNumberText() {
+  Count n = listing_line_number;
+  if (n == number_value_) return {number_text_, number_length_};
+  bool counted_on = false;
+  if (number_value_ >= 0 && n == number_value_ + 1) {
+    // The text is digits alone: the last digit that is not 9 goes up by one and the
+    // nines after it become zeros. All nines need one digit more: written anew.
+    for (size_t i = number_length_; i-- > 0;) {
+      if (number_text_[i] != '9') {
+        ++number_text_[i];
+        counted_on = true;
+        break;
+      }
+      number_text_[i] = '0';
+    }
+  }
+  if (!counted_on) number_length_ = static_cast<size_t>(WriteDecimal(number_text_, n, 4, 4) - number_text_);
+  number_value_ = n;
+  return {number_text_, number_length_};
+}
+
 void Listing::List(bool continuation) {
   Encoder& enc = a_.encoder;
   if (line_listed_) {
@@ -152,12 +173,13 @@ void Listing::List(bool continuation) {
     // One buffer for every line: after the first lines it no longer allocates.
     std::string& out = line_buffer_;
     out.clear();
-    AppendDecimal(out, listing_line_number, 4, 4);  // "%-4.4lld"
-    // The fixed fields after the number, gathered in one small buffer and appended at
-    // once: the separator, the address and its mark (or blanks), the word (or blanks),
-    // the expansion mark.
-    char fields[16];
-    char* p = fields;
+    // The fixed fields, gathered in one small buffer and appended at once: the line
+    // number ("%-4.4lld"), the separator, the address and its mark (or blanks), the word
+    // (or blanks), the expansion mark.
+    char fields[kDecimalRoom + 4 + 16];
+    std::string_view number = LineNumberText();
+    std::memcpy(fields, number.data(), kDecimalRoom);  // a constant size: no call
+    char* p = fields + number.size();
     auto put = [&p](const char* text, size_t n) {
       std::memcpy(p, text, n);
       p += n;

@@ -8,6 +8,7 @@
 
 #include "listing/linetext.h"
 #include "support/count.h"
+#include "support/format.h"
 
 namespace vorax {
 
@@ -105,6 +106,10 @@ class Listing {
  private:
   // Lists the current line; continuation: with the expansion mark whatever the depth.
   void List(bool continuation);
+  // listing_line_number as "%-4.4lld", kept from the previous line and counted on by
+  // one where it can be (lines are mostly numbered one after another); the text can be
+  // read kDecimalRoom bytes far.
+  std::string_view LineNumberText();
 
   Assembly& a_;
   LineText line_text_;
@@ -119,6 +124,9 @@ class Listing {
   std::string subtitle_text_;
   std::string date_text_;
   std::string line_buffer_;  // the listing line being written
+  char number_text_[kDecimalRoom + 4] = {};  // LineNumberText's text of number_value_
+  size_t number_length_ = 0;
+  Count number_value_ = -1;  // none yet
   bool line_listed_ = false;
   bool hide_address_ = false;
   bool hide_word_ = false;

@@ -33,12 +33,13 @@ inline void AppendHex(std::string& out, uint32_t value, int digits) {
 
 // printf's "%-W.Plld" for width W and precision P: value in decimal with at least P
 // digits (zero-padded, after a minus sign), then blanks up to W characters in all.
-inline void AppendDecimal(std::string& out, long long value, int precision, int width) {
-  // The digits end at kDigitsEnd; the blanks of a narrow field follow them in the same
-  // buffer, so that the field is appended at once.
-  constexpr int kDigitsEnd = 24;
-  constexpr int kBlankRoom = 16;
-  char text[kDigitsEnd + kBlankRoom];
+// Writes the field at dst, which has room for kDecimalRoom + W characters, and returns
+// its end.
+inline constexpr int kDecimalRoom = 24;
+inline char* WriteDecimal(char* dst, long long value, int precision, int width) {
+  // The digits end at kDigitsEnd and are copied as one block of kDecimalRoom bytes.
+  constexpr int kDigitsEnd = kDecimalRoom;
+  char text[2 * kDigitsEnd];
   int n = 0;
   unsigned long long magnitude =
       value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -69,14 +70,24 @@ inline void AppendDecimal(std::string& out, long long value, int precision, int 
   }
   while (n < precision && n < kDigitsEnd - 1) text[kDigitsEnd - 1 - n++] = '0';
   if (value < 0) text[kDigitsEnd - 1 - n++] = '-';
-  int blanks = n < width ? width - n : 0;
-  if (blanks > kBlankRoom) {
-    out.append(text + kDigitsEnd - n, static_cast<size_t>(n));
-    out.append(static_cast<size_t>(blanks), ' ');
+  std::memcpy(dst, text + kDigitsEnd - n, kDecimalRoom);  // a constant size: no call
+  dst += n;
+  for (; n < width; ++n) *dst++ = ' ';
+  return dst;
+}
+
+// WriteDecimal's field appended to out.
+inline void AppendDecimal(std::string& out, long long value, int precision, int width) {
+  constexpr int kBlankRoom = 16;
+  char text[kDecimalRoom + kBlankRoom];
+  if (width > kBlankRoom) {
+    char* end = WriteDecimal(text, value, precision, 0);
+    size_t n = static_cast<size_t>(end - text);
+    out.append(text, n);
+    if (n < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - n, ' ');
     return;
   }
-  for (int i = 0; i < blanks; ++i) text[kDigitsEnd + i] = ' ';
-  out.append(text + kDigitsEnd - n, static_cast<size_t>(n + blanks));
+  out.append(text, static_cast<size_t>(WriteDecimal(text, value, precision, width) - text));
 }
 
 // printf's "%-W.Ps" for width W and precision P of a terminated text: at most P of its

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "assembly_fixture.h"
 #include "driver/assembly.h"
@@ -113,6 +115,27 @@ TEST_F(ListingTest, LineAndPageNumbersCountOnPast65535) {
   Line("B\n");
   EXPECT_EQ(listing.str(), Header(65535) + "65536               A\n" + Header(65536) +
                            "65537               B\n");
+}
+
+// Each line's number is printf's "%-4.4lld" of it, also where the digits carry into a
+// new one and where the count was set to another value in between.
+TEST_F(ListingTest, LineNumbersAcrossCarries) {
+  l.page_length = 1000;
+  std::vector<long long> numbers;
+  for (long long start : {1LL, 98LL, 998LL, 9998LL, 99998LL, 1099LL, 123456789LL}) {
+    l.listing_line_number = start - 1;
+    for (long long n = start; n < start + 3; ++n) {
+      Line("X\n");
+      numbers.push_back(n);
+    }
+  }
+  std::string expected = Header(1);
+  for (long long n : numbers) {
+    char field[32];
+    std::snprintf(field, sizeof field, "%-4.4lld", n);
+    expected += std::string(field) + "               X\n";
+  }
+  EXPECT_EQ(listing.str(), expected);
 }
 
 TEST_F(ListingTest, IceLayoutHasNoHeadersAndCutsLines) {
