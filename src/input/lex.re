@@ -84,7 +84,10 @@ int16_t Scanner::Scan() {
       ["]                                  { OpenString(); continue; }
       [']                                  { OpenString(); continue; }
       ["] onechar quote | ['] onechar ["]  { return CharacterConstant(); }
-      namestart namechar*                  { return ClassifyName(); }
+      // A name: namestart namechar*. The matcher takes its first character and Name the
+      // rest with a table. That is the same match: every other rule that begins with a
+      // letter has a quote as its second character, which no name continues with.
+      namestart                            { return Name(); }
       digit hex*                           { return PlainDigits(); }
       [Dd] quote digit+ quote              { return PlainDecimalNumber(2, 1); }
       "." digit+                           { return PlainDecimalNumber(1, 0); }

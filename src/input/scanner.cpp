@@ -34,6 +34,7 @@
 #include "input/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -48,8 +49,24 @@
 namespace vorax {
 namespace {
 
-// The characters of the rule `blank` in lex.re.
-bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\f' || c >= 0x80; }
+// The byte classes of the rules `blank` and `namechar` in lex.re, for the loops that
+// take the rest of a blank run or a name after the matcher's first character. NUL, the
+// mark of the data end, is in neither.
+constexpr uint8_t kBlankClass = 1;
+constexpr uint8_t kNameClass = 2;
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0x80; c < 0x100; ++c) classes[static_cast<size_t>(c)] = kBlankClass;
+  for (unsigned char c : {' ', '\t', '\f'}) classes[c] = kBlankClass;
+  for (int c = 0; c < 0x80; ++c) {
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    bool digit = c >= '0' && c <= '9';
+    if (letter || digit || c == '_' || c == '#' || c == ':' || c == '?' || c == '@') {
+      classes[static_cast<size_t>(c)] = kNameClass;
+    }
+  }
+  return classes;
+}();
 
 }  // namespace
 
@@ -312,7 +329,10 @@ void Scanner::Blank() {
   // The blanks that follow in the buffered data are taken with this one: each would
   // match the rule again by itself, and appending them together gives the same text.
   // The run stops at the data end, where the next scan refills as it always does.
-  while (cursor_ < limit_ && IsBlankByte(*cursor_)) ++cursor_;
+  // The NUL at limit_ ends the run at the data end.
+  unsigned char* p = cursor_;
+  while (kByteClass[*p] & kBlankClass) ++p;
+  cursor_ = p;
   TakeMatch();
   AppendMatch();
 }
@@ -446,6 +466,18 @@ bool Scanner::RestOfLineHasMacro() const {
     if (i == kLength) return true;
   }
   return false;
+}
+
+int16_t Scanner::Name() {
+  // The rest of the name, refilled at the data end as the matcher would: a name that a
+  // piece boundary cuts goes on in the next piece.
+  for (;;) {
+    unsigned char* p = cursor_;
+    while (kByteClass[*p] & kNameClass) ++p;
+    cursor_ = p;
+    if (*p != '\0' || p < limit_ || Fill() != 0) break;
+  }
+  return ClassifyName();
 }
 
 int16_t Scanner::ClassifyName() {

@@ -137,6 +137,8 @@ class Scanner {
   int16_t CloseString();
   int16_t UnmatchedQuote();
   void StringText();
+  // A name's first character is matched: takes the rest of it, then ClassifyName.
+  int16_t Name();
   int16_t ClassifyName();
   int16_t PlainDigits();
   int16_t HexNumber(size_t skip_front, size_t skip_back);
