@@ -184,9 +184,7 @@ void Listing::List(bool continuation) {
       std::memcpy(p, text, n);
       p += n;
     };
-    auto put_hex4 = [&p](uint16_t value) {  // "%04X" of a 16-bit value
-      for (int shift = 12; shift >= 0; shift -= 4) *p++ = "0123456789ABCDEF"[(value >> shift) & 0xF];
-    };
+    auto put_hex4 = [&p](uint16_t value) { p = WriteHex4(p, value); };
     if (ice) {
       put(": ", 2);
     } else {

@@ -1,6 +1,7 @@
 // printf-style formatting into std::string, for the fixed output formats of the tool.
 #pragma once
 
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -19,8 +20,41 @@ void AppendFormat(std::string& out, const char* fmt, ...) __attribute__((format(
 // the appenders below, which give the text of the printf conversion named with each
 // one without parsing a format (they run for every listed line and every word).
 
+// The two upper-case hex digits of each byte value, byte b's at 2 * b.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (size_t b = 0; b < 256; ++b) {
+    pairs[2 * b] = "0123456789ABCDEF"[b >> 4];
+    pairs[2 * b + 1] = "0123456789ABCDEF"[b & 0xF];
+  }
+  return pairs;
+}();
+
+// printf's "%04X" of a 16-bit value, written at dst; returns the end.
+inline char* WriteHex4(char* dst, uint16_t value) {
+  std::memcpy(dst, &kHexPairs[2 * (value >> 8)], 2);
+  std::memcpy(dst + 2, &kHexPairs[2 * (value & 0xFF)], 2);
+  return dst + 4;
+}
+
 // printf's "%0*X" (width digits): value in upper-case hex, zero-padded to digits.
 inline void AppendHex(std::string& out, uint32_t value, int digits) {
+  // The widths of the fixed fields, for values that fill no more than them.
+  if (digits == 4 && value <= 0xFFFF) {
+    char text[4];
+    out.append(text, static_cast<size_t>(WriteHex4(text, static_cast<uint16_t>(value)) - text));
+    return;
+  }
+  if (digits == 2 && value <= 0xFF) {
+    out.append(&kHexPairs[2 * value], 2);
+    return;
+  }
+  if (digits == 3 && value <= 0xFFF) {
+    char text[4];
+    WriteHex4(text, static_cast<uint16_t>(value));
+    out.append(text + 1, 3);
+    return;
+  }
   char text[8];
   int n = 0;
   do {

@@ -33,14 +33,21 @@ TEST(Appenders, DecimalFieldsAreWhatPrintfWrites) {
 }
 
 TEST(Appenders, HexFieldsAreWhatPrintfWrites) {
-  const unsigned values[] = {0, 0xA, 0xFF, 0x1234, 0xFFFF, 0x10000, 0xFFFFFFFF};
+  const unsigned values[] = {0,     0xA,    0xFF,   0x100,   0xABC,      0xFFF,
+                             0x1000, 0x1234, 0xFFFF, 0x10000, 0xFFFFFFFF};
   for (unsigned value : values) {
     for (int digits : {1, 2, 3, 4, 8}) {
       char expected[32];
       std::snprintf(expected, sizeof expected, "%0*X", digits, value);
-      std::string out;
+      std::string out = "x";
       AppendHex(out, value, digits);
-      EXPECT_EQ(out, expected) << value << " " << digits;
+      EXPECT_EQ(out, std::string("x") + expected) << value << " " << digits;
+    }
+    if (value <= 0xFFFF) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%04X", value);
+      char field[4];
+      EXPECT_EQ(std::string(field, WriteHex4(field, static_cast<uint16_t>(value))), expected) << value;
     }
   }
 }
