@@ -328,8 +328,8 @@ int16_t Scanner::NewLine() {
 void Scanner::Blank() {
   // The blanks that follow in the buffered data are taken with this one: each would
   // match the rule again by itself, and appending them together gives the same text.
-  // The run stops at the data end, where the next scan refills as it always does.
-  // The NUL at limit_ ends the run at the data end.
+  // The run stops at the data end (the NUL at limit_), where the next scan refills as
+  // it always does.
   unsigned char* p = cursor_;
   while (kByteClass[*p] & kBlankClass) ++p;
   cursor_ = p;
