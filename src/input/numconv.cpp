@@ -36,7 +36,10 @@ bool IsEndLetter(const char* letters, char c) {
   return false;
 }
 
-int32_t Convert(Assembly& a, char* text, const Radix& radix) {
+// The radix is a template argument, so that its base and end letters are constants
+// in the loop.
+template <const Radix& radix>
+int32_t Convert(Assembly& a, char* text) {
   uint32_t value = 0;
   for (char* p = text; *p; ++p) {
     *p = ToUpperAscii(*p);
@@ -54,9 +57,9 @@ int32_t Convert(Assembly& a, char* text, const Radix& radix) {
 
 }  // namespace
 
-int32_t ConvertHex(Assembly& a, char* text) { return Convert(a, text, kHex); }
-int32_t ConvertOctal(Assembly& a, char* text) { return Convert(a, text, kOctal); }
-int32_t ConvertBinary(Assembly& a, char* text) { return Convert(a, text, kBinary); }
+int32_t ConvertHex(Assembly& a, char* text) { return Convert<kHex>(a, text); }
+int32_t ConvertOctal(Assembly& a, char* text) { return Convert<kOctal>(a, text); }
+int32_t ConvertBinary(Assembly& a, char* text) { return Convert<kBinary>(a, text); }
 
 int32_t ConvertDecimal(Assembly& a, char* text) {
   if (*text == '.') ++text;
