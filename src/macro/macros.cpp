@@ -472,7 +472,11 @@ int MacroProcessor::ReadExpansionLine(char* dst, int size) {
 }
 
 void MacroRecord::AddBodyLine(std::string_view text) {
-  if (first_word.empty()) first_word.push_back(0);
+  if (first_word.empty()) {
+    first_word.push_back(0);
+    words_parameter_count = parameters.size();
+  }
+  if (words_parameter_count != parameters.size()) words_parameters_valid = false;
   body.emplace_back(text);
   for (size_t i = 0; i < text.size();) {
     if (!IsLetter(text[i])) {
@@ -481,7 +485,15 @@ void MacroRecord::AddBodyLine(std::string_view text) {
     }
     size_t start = i;
     while (i < text.size() && IsWordCharacter(text[i])) ++i;
-    words.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i - start)});
+    std::string_view word = text.substr(start, i - start);
+    int32_t parameter = -1;
+    for (size_t p = 0; p < parameters.size(); ++p) {
+      if (parameters[p].name == word) {
+        parameter = static_cast<int32_t>(p);
+        break;
+      }
+    }
+    words.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i - start), parameter});
   }
   first_word.push_back(static_cast<uint32_t>(words.size()));
 }
@@ -492,10 +504,19 @@ const std::string& MacroProcessor::SubstituteBodyLine(const MacroRecord& record,
   // The text between replaced words is copied as it stands, in one piece.
   substituted_.clear();
   size_t copied = 0;
+  // The record is the innermost expansion's, the first that FindParameter searches: a
+  // word that names one of its parameters is that one, found when the line was stored.
+  // Any other word is searched for in the enclosing expansions, if there are any.
+  bool indexed = record.WordParametersHold() && !levels_.empty() && levels_.back().record == &record;
   for (uint32_t w = record.first_word[i]; w < record.first_word[i + 1]; ++w) {
     const MacroRecord::Word& word = record.words[w];
-    bool bound = false;
-    const std::string* text = FindParameter(line.substr(word.start, word.length), &bound);
+    const std::string* text = nullptr;
+    if (indexed && word.parameter >= 0) {
+      text = &record.parameters[static_cast<size_t>(word.parameter)].text;
+    } else if (!indexed || levels_.size() > 1) {
+      bool bound = false;
+      text = FindParameter(line.substr(word.start, word.length), &bound);
+    }
     if (!text) continue;
     substituted_.append(line.substr(copied, word.start - copied));
     substituted_.append(*text);

@@ -49,13 +49,20 @@ struct MacroRecord {
   struct Word {
     uint32_t start;
     uint32_t length;
+    int32_t parameter;  // the first of parameters with the word as its name, or -1
   };
   std::vector<Word> words;
   std::vector<uint32_t> first_word;
+  // The number of parameters when the words' parameters were found, the same for every
+  // line (else words_parameters_valid is false).
+  size_t words_parameter_count = 0;
+  bool words_parameters_valid = true;
   // Stores a body line and its words.
   void AddBodyLine(std::string_view text);
   // Whether line i's words are stored (every line that AddBodyLine added).
   bool HasWords(size_t i) const { return i + 1 < first_word.size(); }
+  // Whether the words' parameter indexes hold for the parameters as they are now.
+  bool WordParametersHold() const { return words_parameters_valid && words_parameter_count == parameters.size(); }
 };
 
 // A macro's value is the line count at the MACRO line of its current definition. The
