@@ -146,6 +146,7 @@ void SymbolTable::KeepLast(std::string_view name, bool ignore_case, SymbolRecord
 SymbolRecord* SymbolTable::FindScannedSymbol(std::string_view name, bool ignore_case) {
   if (a_.state.FirstPass()) {
     SymbolRecord* found = FindSymbol(name, ignore_case);
+    if (found && found->first_pass_reads != UINT32_MAX) ++found->first_pass_reads;
     scanned_.push_back(found);
     last_scanned_ = true;
     return found;
@@ -211,6 +212,11 @@ uint16_t SymbolTable::InsertSymbol(std::string_view name, int16_t type, uint16_t
 
 void SymbolTable::AddSymbolReference(SymbolRecord* record, Count line, uint16_t address) {
   if (!record) return;
+  // Room for the references the first pass's reads promise, and one more (a name read
+  // before its definition there); a vector grown one doubling at a time would copy them.
+  if (record->references.capacity() == 0) {
+    record->references.reserve(static_cast<size_t>(record->first_pass_reads) + 1);
+  }
   record->references.push_back({line, address});
 }
 

@@ -44,6 +44,9 @@ struct SymbolRecord {
   uint16_t flags = 0;
   Count def_line = -1;  // source_line_count + 1 at the definition; -1: none, never listed
   uint16_t bit_file = 0;
+  // How often the scanner read the name in the first pass and found this record: the
+  // second pass makes room for as many references at once.
+  uint32_t first_pass_reads = 0;
   MacroRecord* macro_record = nullptr;  // owned by the macro processor
   std::vector<ReferenceRecord> references;
   uint8_t bucket = 0;       // HashSymbol(name), for the unsorted walk
