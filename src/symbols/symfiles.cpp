@@ -134,9 +134,8 @@ void WriteSymbolFile(Assembly& a, const std::string& sym_name) {
   std::ostream& file = a.files.sym;
   file << "$" << sym_name << "\n";
 
-  int total = 0;
-  a.symbols.ForEachSymbol([&](SymbolRecord&) { ++total; });
-  int written = 0;
+  const Count total = a.symbols.DefinedSymbolCount();
+  Count written = 0;
   if (a.state.symbol_file_format == tok::STANDARD_SYMBOL_FILE) {
     StandardRecordTexts texts;
     a.symbols.ForEachSymbol([&](SymbolRecord& r) { WriteStandardRecord(file, r, ++written == total, texts); });

@@ -249,19 +249,26 @@ void SymbolTable::SortSymbols() {
 }
 
 void SymbolTable::ForEachSymbol(const std::function<void(SymbolRecord&)>& visitor) {
-  std::vector<SymbolRecord*> order;
-  if (sorted_valid_) {
-    order = sorted_;
-  } else {
-    for (SymbolRecord& r : records_) order.push_back(&r);
-    std::sort(order.begin(), order.end(), [](const SymbolRecord* x, const SymbolRecord* y) {
+  std::vector<SymbolRecord*> unsorted;
+  if (!sorted_valid_) {
+    for (SymbolRecord& r : records_) unsorted.push_back(&r);
+    std::sort(unsorted.begin(), unsorted.end(), [](const SymbolRecord* x, const SymbolRecord* y) {
       if (x->bucket != y->bucket) return x->bucket < y->bucket;
       return x->serial > y->serial;
     });
   }
-  for (SymbolRecord* r : order) {
-    if (r->def_line != -1) visitor(*r);
+  // The sorted order is walked where it is kept, not copied.
+  const std::vector<SymbolRecord*>& order = sorted_valid_ ? sorted_ : unsorted;
+  for (size_t i = 0, n = order.size(); i < n; ++i) {
+    if (order[i]->def_line != -1) visitor(*order[i]);
   }
+}
+
+Count SymbolTable::DefinedSymbolCount() const {
+  // In the order of creation, which is the records' order in memory.
+  Count n = 0;
+  for (const SymbolRecord& r : records_) n += r.def_line != -1;
+  return n;
 }
 
 SymbolRecord* SymbolTable::DefineLabel(std::string_view name, uint16_t value) {

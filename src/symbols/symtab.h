@@ -85,6 +85,8 @@ class SymbolTable {
   void SortSymbols();
   // Visits every record that has a definition line, sorted when SortSymbols has run.
   void ForEachSymbol(const std::function<void(SymbolRecord&)>& visitor);
+  // The number of records that ForEachSymbol visits.
+  Count DefinedSymbolCount() const;
 
   // The two defining operations, with their per-pass rules.
   SymbolRecord* DefineLabel(std::string_view name, uint16_t value);
