@@ -86,6 +86,7 @@ void Scanner::BeginPass() {
   ResetScanner();
   pieces_read_ = 0;
   std::fill(std::begin(token_text), std::end(token_text), '\0');
+  token_text_length_ = 0;
   // The first pass starts with symbols and statement words only. The second adds them
   // to the modes that the first pass left: an option list that the end of the input
   // cut off keeps option words on up to the second pass's first line end.
@@ -267,6 +268,7 @@ void Scanner::SetTokenText(std::string_view text) {
   size_t n = text.size() < sizeof token_text - 1 ? text.size() : sizeof token_text - 1;
   std::memcpy(token_text, text.data(), n);
   token_text[n] = '\0';
+  token_text_length_ = n;
 }
 
 int16_t Scanner::EndLine() {
@@ -361,7 +363,7 @@ int16_t Scanner::CharacterConstant() {
 
 void Scanner::OpenString() {
   Token(tok::STRING);
-  token_text[0] = '\0';
+  SetTokenText("");
   string_quote_ = match_[0];
   start_state_ = StartState::kString;
 }
@@ -369,7 +371,7 @@ void Scanner::OpenString() {
 void Scanner::WholeStringAsMatch(const char* closing) {
   // The opening quote and the text were matched before; a refill may have moved them
   // out of the buffer since, but the text is kept in token_text.
-  std::string_view text(token_text);
+  std::string_view text = token_view();
   match_[0] = string_quote_;
   std::memcpy(match_ + 1, text.data(), text.size());
   match_length_ = 1 + text.size();

@@ -72,7 +72,11 @@ class Scanner {
   bool option_words_on() const { return option_words_; }
 
   int32_t token_value = 0;
+  // The text of the latest IDENT or STRING (at most 255 characters), terminated; set by
+  // SetTokenText only, which keeps its length for token_view.
   char token_text[256] = {};
+  std::string_view token_view() const { return {token_text, token_text_length_}; }
+  void SetTokenText(std::string_view text);
 
   // Statement words that a macro definition took over (indexed like statement_words).
   // Whole-run state: neither ResetScanner nor BeginPass clears it.
@@ -121,7 +125,6 @@ class Scanner {
   void AppendLineEnd();
   // EOL, or 0 (go on scanning) while the conditional skipper runs.
   int16_t EndLine();
-  void SetTokenText(std::string_view text);
 
   // Rule actions.
   int16_t Comment();
@@ -176,6 +179,7 @@ class Scanner {
   bool option_words_ = false;
   bool macro_body_text_ = false;
 
+  size_t token_text_length_ = 0;
   char match_[kBufferSize + 1] = {};
   size_t match_length_ = 0;
   char number_scratch_[kBufferSize + 1] = {};

@@ -21,7 +21,7 @@ int32_t Truth(bool b) { return b ? 1 : 0; }
 }  // namespace
 
 int32_t SymbolValue(Assembly& a) {
-  SymbolRecord* symbol = a.symbols.FindSymbol(a.scanner.token_text, a.state.case_insensitive);
+  SymbolRecord* symbol = a.symbols.FindSymbol(a.scanner.token_view(), a.state.case_insensitive);
   if (!symbol) {
     a.diag.ReportMessage(Msg::kUndefinedSymbol);
     a.parse.forward_reference = true;

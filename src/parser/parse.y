@@ -221,7 +221,7 @@ line
 /* Reduced as soon as the label's IDENT is shifted: the label exists before the rest
    of the line is scanned. */
 label_def
-    : /* empty */                     { DefineLineLabel(a, a.scanner.token_text); }
+    : /* empty */                     { DefineLineLabel(a, a.scanner.token_view()); }
     ;
 
 line_body
@@ -247,7 +247,7 @@ macro_def_start
     ;
 
 macro_param_list
-    : IDENT                           { a.parse.statement_args.AddText(false, a.scanner.token_text); }
+    : IDENT                           { a.parse.statement_args.AddText(false, std::string(a.scanner.token_view())); }
     | error                           { yyerrok; }
     | macro_param_list COMMA macro_param_list
     ;
@@ -292,7 +292,7 @@ data_list
 
 data_item
     : expr                            { a.parse.statement_args.AddNumber(false, $1); }
-    | STRING                          { a.parse.statement_args.AddText(false, a.scanner.token_text); }
+    | STRING                          { a.parse.statement_args.AddText(false, std::string(a.scanner.token_view())); }
     ;
 
 /* LIST options. */
@@ -828,7 +828,7 @@ static FastLinesEnd FastLines(vorax::Assembly& a, const LineShapes& shapes, auto
     int token = lookahead;
     size_t context = 0;
     if (token == IDENT) {
-      DefineLineLabel(a, a.scanner.token_text);
+      DefineLineLabel(a, a.scanner.token_view());
       keep(shapes.label, 0);
       keep(shapes.label_def, 0);
       token = next();

@@ -160,7 +160,7 @@ TEST(Expressions, MalformedAndFaultyExpressions) {
 class SymbolReference : public AssemblyTest {
  protected:
   int32_t Read(const char* name) {
-    std::snprintf(a.scanner.token_text, sizeof a.scanner.token_text, "%s", name);
+    a.scanner.SetTokenText(name);
     return SymbolValue(a);
   }
 };
