@@ -6,6 +6,8 @@
 
 #include "object/hexwriter.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -49,12 +51,20 @@ bool ReadHexField(const char* text, uint32_t& value) {
 // The sum of the two-digit fields of hex, a text of hex digits only (the last field may
 // be a single digit): what RecordChecksum adds for it, read without its general rules.
 unsigned SumOfHexFields(std::string_view hex) {
+  // The digits' values from a table: no branch on which kind of digit each is.
+  static constexpr std::array<uint8_t, 256> kValue = [] {
+    std::array<uint8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+      int v = HexDigitValue(static_cast<char>(c));
+      values[static_cast<size_t>(c)] = static_cast<uint8_t>(v < 0 ? 0 : v);
+    }
+    return values;
+  }();
+  auto value = [](char c) { return static_cast<unsigned>(kValue[static_cast<unsigned char>(c)]); };
   unsigned sum = 0;
   size_t at = 0;
-  for (; at + 1 < hex.size(); at += 2) {
-    sum += static_cast<unsigned>(HexDigitValue(hex[at]) * 16 + HexDigitValue(hex[at + 1]));
-  }
-  if (at < hex.size()) sum += static_cast<unsigned>(HexDigitValue(hex[at]));
+  for (; at + 1 < hex.size(); at += 2) sum += value(hex[at]) * 16 + value(hex[at + 1]);
+  if (at < hex.size()) sum += value(hex[at]);
   return sum;
 }
 
