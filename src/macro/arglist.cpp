@@ -42,10 +42,4 @@ ArgValue ArgList::NextArg() {
   return items_[next_++];
 }
 
-void ArgList::FreeArgList() {
-  // Most lines leave the list empty: clearing an empty deque still walks its nodes.
-  if (!items_.empty()) items_.clear();
-  next_ = 0;
-}
-
 }  // namespace vorax

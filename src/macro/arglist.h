@@ -37,7 +37,12 @@ class ArgList {
   // Returns the first item not read yet and marks it read; kind 0 when none is left.
   ArgValue NextArg();
   // Drops every item.
-  void FreeArgList();
+  void FreeArgList() {
+    // Every line end calls this, and most lines leave the list empty: clearing an empty
+    // deque would still walk its nodes.
+    if (!items_.empty()) items_.clear();
+    next_ = 0;
+  }
   bool empty() const { return items_.empty(); }
 
  private:
