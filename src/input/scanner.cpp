@@ -488,9 +488,12 @@ int16_t Scanner::ClassifyName() {
     a_.diag.ReportMessage(Msg::kSymbolTruncated);
     length = kMaxNameLength;
   }
-  char text[kMaxNameLength + 1] = {};
-  std::memcpy(text, match_, length);
-  text[length] = '\0';
+  // The name, then eight NULs: FindKeyword reads a short name as one eight-byte word.
+  // The copy is one fixed block from the buffer, which still holds the match.
+  static_assert(kMaxNameLength <= kShortCopy);
+  char text[kShortCopy + 8];
+  CopyMatchText(text, token_start_, length);
+  std::memset(text + length, 0, 8);
   std::string_view name(text, length);
 
   // Inside an expansion a parameter or LOCAL name stands for its text, also in the
@@ -512,7 +515,7 @@ int16_t Scanner::ClassifyName() {
       return tok::IDENT;
     }
   }
-  a_.listing.AppendPaddedText(text, length);  // text holds kMaxNameLength + 1 bytes
+  a_.listing.AppendPaddedText(text, length);  // text holds kShortCopy + 8 bytes
 
   if (option_words_) {
     if (const KeywordEntry* entry = FindKeyword(option_words, option_word_index, name)) {
