@@ -144,8 +144,8 @@ inline constexpr KeywordIndex<kOptionWordCount> option_word_index = MakeKeywordI
 inline constexpr KeywordIndex<kStatementWordCount> statement_word_index =
     MakeKeywordIndex(statement_words);
 
-// FindKeyword for a name already packed (PackName) in a packed index. Names cannot hold a NUL byte, so equal packed words mean equal folded
-// names.
+// FindKeyword for a name already packed (PackName) in a packed index. Names cannot
+// hold a NUL byte, so equal packed words mean equal folded names.
 template <size_t N>
 const KeywordEntry* FindPackedKeyword(const std::array<KeywordEntry, N>& table, const KeywordIndex<N>& index,
                                       uint64_t unfolded) {

@@ -522,7 +522,7 @@ int16_t Scanner::ClassifyName() {
       return entry->token;
     }
   } else if (statement_words_) {
-    // text is NUL after the name (at least kMaxNameLength + 1 bytes in all).
+    // text has eight NULs after the name, as a padded look-up reads them.
     if (const KeywordEntry* entry = FindKeyword(statement_words, statement_word_index, name, true)) {
       uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
       // A pseudo-instruction's name on a line that defines a macro becomes that

@@ -52,7 +52,8 @@ insert_at_anchor("    memset(&yystack, 0, sizeof(yystack));\n"
 # The unit rules without an action (expr: land_expr and the like) are followed in one
 # loop at the top of the parse loop (FollowUnitRules in parse.y). It needs to know
 # which rules have an action: those with a case in the switch of byacc's reduction
-# code. The table yyruleaction (1 for such a rule) is written before the code that follows the grammar.
+# code. The table yyruleaction (1 for such a rule) is written before the code that
+# follows the grammar.
 string(FIND "${text}" "    switch (yyn)\n    {\n" switch_at)
 string(FIND "${text}" "    default:\n        break;\n    }\n    yystack.s_mark -= yym;\n" switch_end)
 if(switch_at EQUAL -1 OR switch_end EQUAL -1 OR NOT switch_end GREATER switch_at)

@@ -23,6 +23,13 @@ namespace {
 
 constexpr uint16_t kNop = 0x000;
 
+// A line of source, the messages it gives and the words it emits.
+struct LineCase {
+  const char* line;
+  Texts messages;
+  Words words;
+};
+
 std::string Nested(int depth) {
   return std::string(depth, '(') + "1" + std::string(depth, ')');
 }
@@ -36,12 +43,7 @@ TEST(ParserLines, LabelAloneTakesTheLocationCounter) {
 // Each faulty line is followed by CLRW, which must assemble normally: the recovery
 // ends at the faulty line's end.
 TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
-  struct Case {
-    const char* line;
-    Texts messages;
-    Words words;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {" NOP NOP", {"Extra statements ignored"}, {kNop}},
       {" NOP foo", {"Extra statements ignored"}, {kNop}},
       {" 5 NOP", {"Bad or misplaced instruction"}, {}},
@@ -88,7 +90,7 @@ TEST(ParserLines, FaultyLinesTakeTheirErrorFormAndTheNextLineParses) {
        {"Filename truncated", "Extension truncated", "Unrecognized Argument"}, {}},
       {" LIST P=name.ext", {"Unrecognized Argument"}, {}},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
     ExpectThenClrw(std::string(c.line) + "\n ", c.messages, c.words, {"/W", "0"});
   }
@@ -107,12 +109,7 @@ TEST(ParserLines, ZeroOfThe32768WordsItAccepts) {
 // DATA error marks the recovery complete, so the token at which it was found counts
 // as a new error; no word is emitted then.
 TEST(ParserLines, DataItems) {
-  struct Case {
-    const char* line;
-    Texts messages;
-    Words words;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {" DATA 1, 'ab', 2", {}, {1, 0x61, 0x62, 2}},
       {" DATA 1 (2)", {"Missing Comma"}, {1, 2}},
       {" DATA 'ab' 'cd' 3", {"Missing Comma", "Missing Comma"}, {0x61, 0x62, 0x63, 0x64, 3}},
@@ -120,7 +117,7 @@ TEST(ParserLines, DataItems) {
       {" DATA 1, )", {"Bad Expression", "Extra statements ignored"}, {}},
       {" DATA 1 + )", {"Bad Expression", "Extra statements ignored"}, {}},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
     ExpectThenClrw(std::string(c.line) + "\n ", c.messages, c.words);
   }
@@ -155,12 +152,7 @@ TEST(ParserLines, TheFastPathForCommonLinesAgreesWithTheGrammar) { EXPECT_TRUE(L
 // a line to the table loop, which must not take the end of input for the end of the
 // parse before the line is done.)
 TEST(ParserLines, AStatementCutByTheEndOfInputTakesItsErrorForm) {
-  struct Case {
-    const char* line;
-    Texts messages;
-    Words words;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"LBL ADDWF 0x10,", {"Missing Destination"}, {kNop, 0x1D0}},
       {" BSF 3,", {"Missing Bit Number"}, {kNop, 0x503}},
       {" BSF", {"Missing FileReg"}, {kNop, 0x500}},
@@ -168,7 +160,7 @@ TEST(ParserLines, AStatementCutByTheEndOfInputTakesItsErrorForm) {
       {" MOVLW", {"Bad Expression"}, {kNop, 0xC00}},
       {"L2 GOTO", {"Bad Expression"}, {kNop, 0xA00}},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     RunResult r = Assemble(std::string(" NOP\n") + c.line);
     EXPECT_EQ(Messages(r), c.messages) << c.line;
     EXPECT_EQ(ObjectWords(r), c.words) << c.line;
