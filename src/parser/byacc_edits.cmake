@@ -46,8 +46,8 @@ insert_at_anchor("    if (yyerrflag != 0) goto yyinrecovery;\n"
   "    if ((yyn = SoleReduction(yystate)) != 0) goto yyreduce;\n"
   before "the default reductions")
 insert_at_anchor("    memset(&yystack, 0, sizeof(yystack));\n"
-  "    ParserStackGuard<YYSTACKDATA> yystack_guard(&yystack, yyfreestack);\n    UnitRuleCache yyunitcache;\n    const LineShapes yylineshapes = MakeLineShapes();\n"
-  after "the guard that frees the parser's stacks on a stop, the unit-rule loop's cache and the line shapes")
+  "    ParserStackGuard<YYSTACKDATA> yystack_guard(&yystack, yyfreestack);\n    UnitRuleCache yyunitcache;\n    static const LineShapes yylineshapes = MakeLineShapes();\n"
+  after "the guard that frees the parser's stacks on a stop, the unit-rule loop's cache and the line shapes (read from byacc's constant tables once per process)")
 
 # The unit rules without an action (expr: land_expr and the like) are followed in one
 # loop at the top of the parse loop (FollowUnitRules in parse.y). It needs to know

@@ -51,8 +51,9 @@
  *    and between the token reads that byacc's loop would, and at a token that does not
  *    fit it pushes the states that loop would hold at that point and leaves the rest
  *    of the line to it. The states are read from byacc's tables and each shape is
- *    checked there, by the texts of the rules reduced, when yyparse starts
- *    (MakeLineShapes); a shape that does not check out turns the fast path off.
+ *    checked there, by the texts of the rules reduced, the first time yyparse starts
+ *    (MakeLineShapes; the tables are constants, so once per process); a shape that
+ *    does not check out turns the fast path off.
  * Error recovery is byacc's, the classic three-token rule: after an error, three
  * terminals must be shifted before another error counts as new; until then an
  * unexpected token right after the error token is dropped. yyerrok marks the rules
