@@ -498,7 +498,7 @@ int16_t Scanner::ClassifyName() {
 
   // Inside an expansion a parameter or LOCAL name stands for its text, also in the
   // listing, and is never looked up further.
-  if (a_.macros.macro_depth > 0) {
+  if (a_.macros.macro_depth > 0 && a_.macros.MayBeBoundName(name)) {
     bool bound = false;
     if (const std::string* text = a_.macros.FindParameter(name, &bound)) {
       if (!bound) {

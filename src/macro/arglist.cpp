@@ -21,8 +21,8 @@ void ArgList::Add(bool prepend, ArgValue item) {
   }
 }
 
-void ArgList::AddText(bool prepend, const std::string& text) {
-  Add(prepend, {ARG_TEXT, -1, text});
+void ArgList::AddText(bool prepend, std::string_view text) {
+  Add(prepend, {ARG_TEXT, -1, std::string(text)});
 }
 
 void ArgList::AddNumber(bool prepend, int32_t number) {

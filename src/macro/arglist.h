@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace vorax {
 
@@ -28,7 +29,7 @@ struct ArgValue {
 class ArgList {
  public:
   // Adds an item at the front (prepend) or the end.
-  void AddText(bool prepend, const std::string& text);
+  void AddText(bool prepend, std::string_view text);
   void AddNumber(bool prepend, int32_t number);
   void AddNamedNumber(bool prepend, const std::string& name, int32_t number);
   // A named option whose value is a text: only the name is kept, nothing reads the text.
@@ -36,6 +37,9 @@ class ArgList {
 
   // Returns the first item not read yet and marks it read; kind 0 when none is left.
   ArgValue NextArg();
+  // NextArg without the copy: the item, valid until the list changes, or nullptr when
+  // none is left.
+  const ArgValue* TakeNextArg() { return next_ == items_.size() ? nullptr : &items_[next_++]; }
   // Drops every item.
   void FreeArgList() {
     // Every line end calls this, and most lines leave the list empty: clearing an empty

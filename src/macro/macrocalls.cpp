@@ -5,6 +5,8 @@
 
 #include "macro/macrocalls.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,16 +29,17 @@ bool IsBlank(char c) {
 void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
   ArgList& args = a.parse.statement_args;
   args.FreeArgList();
-  std::string argument;
-  argument.reserve(kMacroArgCapacity);
+  // The argument being gathered: a fixed buffer, as most calls read a few short ones.
+  char argument[kMacroArgCapacity];
+  size_t length = 0;
   for (;; before = a.listing.line_text().size(), token = a.scanner.NextToken()) {
     if (token <= 0) {
       a.diag.ReportMessage(Msg::kUnexpectedEof);
       return;
     }
     if (token == tok::COMMA || token == tok::EOL) {
-      if (!argument.empty()) args.AddText(true, argument);
-      argument.clear();
+      if (length > 0) args.AddText(true, {argument, length});
+      length = 0;
       if (token == tok::EOL) {
         a.listing.ListLine();
         return;
@@ -45,8 +48,9 @@ void CollectMacroArgsFrom(Assembly& a, int16_t token, size_t before) {
     }
     std::string_view text = a.listing.line_text().view().substr(before);
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    size_t room = kMacroArgCapacity - argument.size();
-    argument.append(text.substr(0, room));
+    size_t n = std::min(text.size(), kMacroArgCapacity - length);
+    std::memcpy(argument + length, text.data(), n);
+    length += n;
   }
 }
 

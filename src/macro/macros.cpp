@@ -224,6 +224,7 @@ int MacroProcessor::SetMacroArgDef(ArgList& names) {
       a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
       return 0;
     }
+    AddBoundName(arg.text);
     list.insert(list.begin(), ParamDef{arg.text, std::string(), 0});
   }
   return 1;
@@ -242,6 +243,7 @@ int MacroProcessor::SetMacroLocalDef(ArgList& names) {
       a_.diag.ReportMessage(Msg::kUnrecognizedArgument);
       return 0;
     }
+    AddBoundName(arg.text);
     list.insert(list.begin(), LocalDef{arg.text, std::string()});
   }
   return 1;
@@ -399,9 +401,9 @@ void MacroProcessor::MacroInstantiation(ArgList& args, bool uncounted) {
   }
   for (ParamDef& param : record->parameters) {
     param.bound = 0;
-    ArgValue arg = args.NextArg();
-    if (arg.kind == ARG_TEXT) {
-      param.text = arg.text;
+    const ArgValue* arg = args.TakeNextArg();
+    if (arg && arg->kind == ARG_TEXT) {
+      param.text = arg->text;
       param.bound = 1;
     } else {
       // Left unbound: the parameter's name stands for the empty text.
@@ -501,13 +503,12 @@ void MacroRecord::AddBodyLine(std::string_view text) {
 const std::string& MacroProcessor::SubstituteBodyLine(const MacroRecord& record, size_t i) {
   std::string_view line = record.body[i];
   if (!record.HasWords(i)) return SubstituteParameters(line);
-  // The text between replaced words is copied as it stands, in one piece.
-  substituted_.clear();
-  size_t copied = 0;
   // The record is the innermost expansion's, the first that FindParameter searches: a
   // word that names one of its parameters is that one, found when the line was stored.
   // Any other word is searched for in the enclosing expansions, if there are any.
   bool indexed = record.WordParametersHold() && !levels_.empty() && levels_.back().record == &record;
+  replacements_.clear();
+  size_t length = line.size();
   for (uint32_t w = record.first_word[i]; w < record.first_word[i + 1]; ++w) {
     const MacroRecord::Word& word = record.words[w];
     const std::string* text = nullptr;
@@ -518,11 +519,22 @@ const std::string& MacroProcessor::SubstituteBodyLine(const MacroRecord& record,
       text = FindParameter(line.substr(word.start, word.length), &bound);
     }
     if (!text) continue;
-    substituted_.append(line.substr(copied, word.start - copied));
-    substituted_.append(*text);
-    copied = word.start + word.length;
+    replacements_.push_back({&word, text});
+    length = length - word.length + text->size();
   }
-  substituted_.append(line.substr(copied));
+  // The line is written at its final length: the text between replaced words in one
+  // piece, then the replacement.
+  substituted_.resize(length);
+  char* out = substituted_.data();
+  size_t copied = 0;
+  for (const Replacement& r : replacements_) {
+    std::memcpy(out, line.data() + copied, r.word->start - copied);
+    out += r.word->start - copied;
+    std::memcpy(out, r.text->data(), r.text->size());
+    out += r.text->size();
+    copied = r.word->start + r.word->length;
+  }
+  std::memcpy(out, line.data() + copied, line.size() - copied);
   return substituted_;
 }
 

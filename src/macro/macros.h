@@ -2,6 +2,7 @@
 // nested up to 99 levels, the substitution of parameters and the generated local names.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -138,6 +139,13 @@ class MacroProcessor {
   bool PushExpansion();
   int PopExpansion();
 
+  // False when name is no parameter or LOCAL name of any macro defined in the run, so
+  // that FindParameter and FindLocal would find nothing: a filter over every such name,
+  // to which names are only ever added.
+  bool MayBeBoundName(std::string_view name) const {
+    size_t bit = BoundNameBit(name);
+    return (bound_name_filter_[bit / 64] >> (bit % 64)) & 1u;
+  }
   // Whether name is a parameter of an active expansion (exact case): its text, with
   // *bound false for a parameter that no argument bound.
   const std::string* FindParameter(std::string_view name, bool* bound) const;
@@ -212,8 +220,23 @@ class MacroProcessor {
   void ReportBodyMessage(Msg id);
   int DeliverPiece(char* dst, int size);
 
+  // The filter bit of a name: from its length and its first and last characters.
+  static size_t BoundNameBit(std::string_view name) {
+    if (name.empty()) return 0;
+    size_t first = static_cast<unsigned char>(name.front());
+    size_t last = static_cast<unsigned char>(name.back());
+    return (name.size() * 131 + first * 31 + last) % kBoundNameBits;
+  }
+  void AddBoundName(std::string_view name) {
+    size_t bit = BoundNameBit(name);
+    bound_name_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+
   Assembly& a_;
 
+  // Whole run: the MayBeBoundName filter.
+  static constexpr size_t kBoundNameBits = 1024;
+  std::array<uint64_t, kBoundNameBits / 64> bound_name_filter_{};
   // Whole run: every record ever made, and the definitions in the order of pass 1.
   std::vector<std::unique_ptr<MacroRecord>> records_;
   std::vector<Definition> definitions_;
@@ -224,6 +247,12 @@ class MacroProcessor {
   std::vector<ExpansionLevel> levels_;
   size_t current_body_line_ = kNoLine;
   std::string substituted_;   // the latest substituted line
+  // SubstituteBodyLine's scratch: the words of the line that are replaced, and by what.
+  struct Replacement {
+    const MacroRecord::Word* word;
+    const std::string* text;
+  };
+  std::vector<Replacement> replacements_;
   size_t delivered_ = 0;      // how much of it the scanner has read
   uint32_t expanded_lines_ = 0;          // body lines handed out this pass
   bool depth_limit_reported_ = false;    // in the current outermost call

@@ -248,7 +248,7 @@ macro_def_start
     ;
 
 macro_param_list
-    : IDENT                           { a.parse.statement_args.AddText(false, std::string(a.scanner.token_view())); }
+    : IDENT                           { a.parse.statement_args.AddText(false, a.scanner.token_view()); }
     | error                           { yyerrok; }
     | macro_param_list COMMA macro_param_list
     ;
@@ -293,7 +293,7 @@ data_list
 
 data_item
     : expr                            { a.parse.statement_args.AddNumber(false, $1); }
-    | STRING                          { a.parse.statement_args.AddText(false, std::string(a.scanner.token_view())); }
+    | STRING                          { a.parse.statement_args.AddText(false, a.scanner.token_view()); }
     ;
 
 /* LIST options. */
