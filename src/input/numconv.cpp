@@ -1,6 +1,8 @@
 #include "input/numconv.h"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 
@@ -22,11 +24,17 @@ constexpr Radix kHex{16, "H", Msg::kBadHex, "Bad Hex Constant: %s\n"};
 constexpr Radix kOctal{8, "OQ", Msg::kBadOctal, "Bad Octal Constant: %s\n"};
 constexpr Radix kBinary{2, "B", Msg::kBadBinary, "Bad Binary Constant: %s\n"};
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
-}
+// The value of a digit 0-9, A-F or a-f; 99 for any other byte.
+constexpr std::array<uint8_t, 256> kDigitValue = [] {
+  std::array<uint8_t, 256> values{};
+  values.fill(99);
+  for (int c = '0'; c <= '9'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) {
+    values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+    values[static_cast<size_t>(c - 'A' + 'a')] = static_cast<uint8_t>(c - 'A' + 10);
+  }
+  return values;
+}();
 
 // Whether c (not NUL) is one of letters.
 bool IsEndLetter(const char* letters, char c) {
@@ -42,15 +50,19 @@ template <const Radix& radix>
 int32_t Convert(Assembly& a, char* text) {
   uint32_t value = 0;
   for (char* p = text; *p; ++p) {
-    *p = ToUpperAscii(*p);
-    if (IsEndLetter(radix.end_letters, *p)) break;
-    int digit = DigitValue(*p);
-    if (digit >= radix.base) {
+    unsigned digit = kDigitValue[static_cast<unsigned char>(*p)];
+    if (digit < static_cast<unsigned>(radix.base)) {
+      value = value * static_cast<uint32_t>(radix.base) + digit;
+      continue;
+    }
+    // No digit of the radix (an end letter is none either): the text up to here is
+    // upper-cased, as a message shows it, and the conversion ends.
+    for (char* q = text; q <= p; ++q) *q = ToUpperAscii(*q);
+    if (!IsEndLetter(radix.end_letters, *p)) {
       a.diag.ReportMessage(radix.message);
       if (a.state.SecondPass()) a.out << Format(radix.printed, text);
-      break;
     }
-    value = value * static_cast<uint32_t>(radix.base) + static_cast<uint32_t>(digit);
+    break;
   }
   return static_cast<int32_t>(value);
 }
