@@ -71,6 +71,14 @@ unsigned SumOfHexFields(std::string_view hex) {
 }  // namespace
 
 uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
+  // The digits' values from a table, -1 for any other byte; a field that begins with a
+  // digit is read here, one that begins with a blank or a sign by ReadHexField.
+  static constexpr std::array<int8_t, 256> kValue = [] {
+    std::array<int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) values[static_cast<size_t>(c)] = static_cast<int8_t>(HexDigitValue(static_cast<char>(c)));
+    return values;
+  }();
+  auto value_of = [](char c) { return static_cast<int>(kValue[static_cast<unsigned char>(c)]); };
   const uint32_t mask = wide ? 0xFFFF : 0xFF;
   uint32_t sum = 0;
   // Where nothing converts, the value read before is added again; before the first
@@ -79,7 +87,14 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
   for (const char* text : {header, data}) {
     const size_t length = std::strlen(text);
     for (size_t offset = 0; offset < length; offset += 2) {
-      ReadHexField(text + offset, value);
+      const char* field = text + offset;
+      if (int high = value_of(field[0]); high >= 0) {
+        // field[1] is the terminator at the text's end: no digit.
+        int low = value_of(field[1]);
+        value = low >= 0 ? static_cast<uint32_t>(high * 16 + low) : static_cast<uint32_t>(high);
+      } else if (IsSpace(field[0]) || field[0] == '+' || field[0] == '-') {
+        ReadHexField(field, value);
+      }
       sum = (sum + value) & mask;
     }
   }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "driver/listopts.h"
 #include "emission_fixture.h"
@@ -312,6 +314,59 @@ TEST(RecordChecksum, ReadsTwoCharacterFieldsAsPercent2x) {
   // As with "%2x", a sign takes one of the two places.
   EXPECT_EQ(RecordChecksum("+5", "", true), 5);
   EXPECT_EQ(RecordChecksum("-1", "", true), 0xFFFF);
+}
+
+// Every short text over blanks, signs, digits of both cases and letters that are no
+// digits, read field by field as the rules say, must give the same sum: catches a fast
+// path that reads a field otherwise than the general reading.
+TEST(RecordChecksum, EveryShortTextReadsFieldByField) {
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  // Blanks skipped (past the field's two places), a sign taking one of the two places,
+  // then hex digits; a field that converts nothing adds the value before again.
+  auto expected = [&](const std::string& header, const std::string& data, bool wide) {
+    uint32_t sum = 0, value = 0;
+    for (const std::string& text : {header, data}) {
+      for (size_t at = 0; at < text.size(); at += 2) {
+        size_t p = at;
+        while (p < text.size() && std::string(" \t\n\v\f\r").find(text[p]) != std::string::npos) ++p;
+        int places = 2;
+        bool negative = false;
+        if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+          negative = text[p++] == '-';
+          --places;
+        }
+        uint32_t field = 0;
+        int digits = 0;
+        for (; digits < places && p < text.size() && digit(text[p]) >= 0; ++digits, ++p) {
+          field = field * 16 + static_cast<uint32_t>(digit(text[p]));
+        }
+        if (digits > 0) value = negative ? 0u - field : field;
+        sum = (sum + value) & (wide ? 0xFFFFu : 0xFFu);
+      }
+    }
+    return sum;
+  };
+  const std::string alphabet = "09aFgxL +-\t";
+  std::vector<std::string> texts{""};
+  for (size_t length = 1; length <= 3; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& t : texts) {
+      if (t.size() != length - 1) continue;
+      for (char c : alphabet) longer.push_back(t + c);
+    }
+    texts.insert(texts.end(), longer.begin(), longer.end());
+  }
+  for (const std::string& text : texts) {
+    for (bool wide : {false, true}) {
+      EXPECT_EQ(RecordChecksum(text.c_str(), "", wide), expected(text, "", wide)) << '"' << text << '"';
+      EXPECT_EQ(RecordChecksum("3", text.c_str(), wide), expected("3", text, wide)) << '"' << text << '"';
+    }
+  }
 }
 
 // The symbol file's reference addresses are hex digits only: the short reading must
