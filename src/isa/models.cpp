@@ -19,13 +19,31 @@ constexpr std::array<ProcessorModel, 8> kModels{{
     {"tzk42", tok::TZK42, Core::k14Bit, 1024, 8192, 42, 7, Msg::kOverMemoryLimit, HighFileRegs::kUpTo255, LcallKind::kPageRegister},
 }};
 
+// The model codes are tokens numbered close together: the rows by code, from the
+// lowest code on (-1 where no model has the code).
+constexpr int16_t kLowestCode = [] {
+  int16_t lowest = kModels[0].code;
+  for (const ProcessorModel& m : kModels) lowest = m.code < lowest ? m.code : lowest;
+  return lowest;
+}();
+constexpr size_t kCodeSpan = 16;
+constexpr std::array<int8_t, kCodeSpan> kRowByCode = [] {
+  std::array<int8_t, kCodeSpan> rows{};
+  rows.fill(-1);
+  for (size_t row = 0; row < kModels.size(); ++row) {
+    size_t at = static_cast<size_t>(kModels[row].code - kLowestCode);
+    if (at >= kCodeSpan || rows[at] != -1) throw "the model codes need a wider table";
+    rows[at] = static_cast<int8_t>(row);
+  }
+  return rows;
+}();
+
 }  // namespace
 
 const ProcessorModel* FindModel(int16_t code) {
-  for (const ProcessorModel& m : kModels) {
-    if (m.code == code) return &m;
-  }
-  return nullptr;
+  size_t at = static_cast<size_t>(static_cast<int32_t>(code) - kLowestCode);
+  if (at >= kCodeSpan || kRowByCode[at] < 0) return nullptr;
+  return &kModels[static_cast<size_t>(kRowByCode[at])];
 }
 
 const ProcessorModel* FindModelByKeyword(const char* text) {
