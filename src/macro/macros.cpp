@@ -162,9 +162,14 @@ void MacroProcessor::PassOverBody(const std::vector<BodyMessage>& messages) {
   body_line_ = 0;
   body_token_ = 0;
   size_t next = 0;
+  // The first pass reads a LOCAL line to its end, an ENDM there being a faulty name, and
+  // the body goes on after it: so does this pass, or the two would end the body at
+  // different lines and disagree about every address after it.
+  bool local_line = false;
   for (;;) {
     int16_t token = NextBodyToken();
-    if (token == tok::ENDM || token == tok::END_OF_INPUT) return;
+    if (token == tok::END_OF_INPUT || (token == tok::ENDM && !local_line)) return;
+    if (token == tok::LOCAL) local_line = true;
     for (; next < messages.size(); ++next) {
       const BodyMessage& m = messages[next];
       if (m.line > body_line_ || (m.line == body_line_ && m.token > body_token_)) break;
@@ -173,6 +178,7 @@ void MacroProcessor::PassOverBody(const std::vector<BodyMessage>& messages) {
     if (token == tok::EOL) {
       a_.listing.ListLine();
       EndBodyLine();
+      local_line = false;
     }
   }
 }

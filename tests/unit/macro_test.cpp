@@ -327,10 +327,28 @@ TEST(MacroExpansion, EndInsideAnExpansion) {
 
 // Both passes must count the same lines, or a later MACRO line would read as a call of
 // its own name (message 72). Sources that have tripped this: a LOCAL line with message
-// 7 (listed by its SkipLine, so not counted again), and a further definition of a
-// macro (the second pass starts the macro at its first definition again; its
-// parameters may be spelled like keywords, as in a first definition).
+// 7 (listed by its SkipLine, so not counted again), a LOCAL line with an ENDM among its
+// names (a faulty name that the first pass reads past: the body goes on in both
+// passes), and a further definition of a macro (the second pass starts the macro at its
+// first definition again; its parameters may be spelled like keywords, as in a first
+// definition).
 TEST(MacroDefinitions, BothPassesCountTheSameLines) {
+  struct EndmCase {
+    const char* local_line;
+    Texts messages;
+  };
+  const EndmCase endm_cases[] = {
+      {"        LOCAL x ENDM\n", {"Unrecognized Argument"}},
+      {"        LOCAL x y ENDM\n", {"Missing Comma"}},
+  };
+  for (const EndmCase& c : endm_cases) {
+    SCOPED_TRACE(c.local_line);
+    RunResult r = Assemble(std::string("A       MACRO\n") + c.local_line +
+                           "x       NOP\n        ENDM\n        A\n        RETLW 7\n");
+    EXPECT_EQ(Messages(r), c.messages);
+    EXPECT_EQ(ObjectWords(r), (Words{kNop, Retlw(7)}));
+  }
+
   RunResult local = Assemble(
       "A       MACRO\n        LOCAL x y z\nx       NOP\n        ENDM\n"
       "B       MACRO\n        RETLW 4\n        ENDM\n"
