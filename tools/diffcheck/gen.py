@@ -642,6 +642,8 @@ class Gen:
         if locals_:
             sep = ", " if self.chance(1 - self.err * 0.5) else " "
             lines.append("\t" + self.kw("LOCAL") + " " + sep.join(locals_))
+            if not self.tidy and self.chance(self.err * 0.1):
+                lines[-1] += " " + self.kw("ENDM")              # a faulty name: the body goes on
         if self.chance(0.03) and not self.tidy:
             lines.append("\t" + self.kw("LOCAL"))
         old_regs, old_consts, old_labels = self.regs, self.consts, self.labels
