@@ -75,7 +75,9 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
   // digit is read here, one that begins with a blank or a sign by ReadHexField.
   static constexpr std::array<int8_t, 256> kValue = [] {
     std::array<int8_t, 256> values{};
-    for (int c = 0; c < 256; ++c) values[static_cast<size_t>(c)] = static_cast<int8_t>(HexDigitValue(static_cast<char>(c)));
+    for (int c = 0; c < 256; ++c) {
+      values[static_cast<size_t>(c)] = static_cast<int8_t>(HexDigitValue(static_cast<char>(c)));
+    }
     return values;
   }();
   auto value_of = [](char c) { return static_cast<int>(kValue[static_cast<unsigned char>(c)]); };
@@ -89,7 +91,7 @@ uint16_t RecordChecksum(const char* header, const char* data, bool wide) {
     for (size_t offset = 0; offset < length; offset += 2) {
       const char* field = text + offset;
       if (int high = value_of(field[0]); high >= 0) {
-        // field[1] is the terminator at the text's end: no digit.
+        // field[1] may be the text's terminator (odd length): no digit, a field of one.
         int low = value_of(field[1]);
         value = low >= 0 ? static_cast<uint32_t>(high * 16 + low) : static_cast<uint32_t>(high);
       } else if (IsSpace(field[0]) || field[0] == '+' || field[0] == '-') {
