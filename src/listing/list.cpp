@@ -20,6 +20,7 @@
 
 #include "driver/assembly.h"
 #include "support/format.h"
+#include "support/rawwrite.h"
 
 namespace vorax {
 
@@ -232,14 +233,7 @@ void Listing::List(bool continuation) {
   line_start_address_ = enc.location_counter;
 }
 
-void Listing::Write(std::string_view text) {
-  std::ostream& stream = *a_.listing_stream;
-  if (std::streambuf* buffer = stream.rdbuf(); buffer != nullptr && stream.good()) {
-    buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-  } else {
-    stream << text;
-  }
-}
+void Listing::Write(std::string_view text) { WriteRaw(*a_.listing_stream, text); }
 
 void Listing::ListBlankLine() {
   BlankText();

@@ -53,9 +53,7 @@ class Listing {
 
   const LineText& line_text() const { return line_text_; }
   void AppendText(std::string_view text) { line_text_.Append(text); }
-  // Writes text to the listing stream as it stands: straight to the stream's buffer, as
-  // the text needs none of the stream's formatting and the output file's buffer keeps
-  // its own record of a failed write.
+  // Writes text to the listing stream as it stands (WriteRaw).
   void Write(std::string_view text);
   // AppendText for a text that can be read LineText::kPaddedRead bytes far.
   void AppendPaddedText(const char* text, size_t n) { line_text_.AppendPadded(text, n); }

@@ -12,11 +12,11 @@
 #include "symbols/symfiles.h"
 
 #include <ostream>
-#include <string_view>
 
 #include "driver/assembly.h"
 #include "object/hexwriter.h"
 #include "support/format.h"
+#include "support/rawwrite.h"
 
 namespace vorax {
 
@@ -79,16 +79,6 @@ char SymbolClassLetter(uint16_t flags) {
 
 namespace {
 
-// Writes text to file: straight to its buffer while the stream is good (a failed write
-// is kept by the buffer), else through the stream.
-void WriteText(std::ostream& file, std::string_view text) {
-  if (std::streambuf* buffer = file.rdbuf(); buffer != nullptr && file.good()) {
-    buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-  } else {
-    file << text;
-  }
-}
-
 // The standard layout: a head (marker, name, value, class), the reference addresses
 // run together, a new "+" line once 70 characters of addresses are reached. Values are
 // 16-bit numbers in both layouts, as the debugging tools read them: a macro defined
@@ -124,7 +114,7 @@ void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last, S
     line += refs;
     AppendHex(line, RecordChecksumOfHexDigits(head.c_str(), refs, true), 4);  // "%04hX\n"
     line += '\n';
-    WriteText(file, line);
+    WriteRaw(file, line);
   };
   for (const ReferenceRecord& reference : r.references) {
     AppendHex(refs, reference.address, 3);  // "%03hX"
