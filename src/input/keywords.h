@@ -180,6 +180,20 @@ const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
   }
 }
 
+// FindKeyword(statement_words, statement_word_index, name, true), inline and with the
+// index's properties known at compile time: the scanner's look-up of every name.
+inline const KeywordEntry* FindStatementWord(std::string_view padded_name) {
+  static_assert(statement_word_index.packed);
+  if (padded_name.size() > statement_word_index.longest || padded_name.empty()) return nullptr;
+  uint64_t unfolded = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&unfolded, padded_name.data(), 8);  // PackName's word, read at once
+  } else {
+    unfolded = PackName(padded_name);
+  }
+  return FindPackedKeyword(statement_words, statement_word_index, unfolded);
+}
+
 // True when every row sorts strictly after the one before it.
 template <size_t N>
 constexpr bool IsSortedNoCase(const std::array<KeywordEntry, N>& table) {

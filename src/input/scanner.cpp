@@ -523,7 +523,7 @@ int16_t Scanner::ClassifyName() {
     }
   } else if (statement_words_) {
     // text has eight NULs after the name, as a padded look-up reads them.
-    if (const KeywordEntry* entry = FindKeyword(statement_words, statement_word_index, name, true)) {
+    if (const KeywordEntry* entry = FindStatementWord(name)) {
       uint16_t& taken = taken_over[static_cast<size_t>(entry - statement_words.data())];
       // A pseudo-instruction's name on a line that defines a macro becomes that
       // macro's name for the rest of the run.

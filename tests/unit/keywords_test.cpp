@@ -91,6 +91,7 @@ TEST(Keywords, PaddedNamesAreFoundAsOthers) {
     EXPECT_EQ(FindKeyword(statement_words, statement_word_index, view, true),
               LookupKeyword(statement_words, name))
         << name;
+    EXPECT_EQ(FindStatementWord(view), LookupKeyword(statement_words, name)) << name;
   }
 }
 
