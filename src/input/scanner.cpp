@@ -70,17 +70,7 @@ constexpr std::array<uint8_t, 256> kByteClass = [] {
 
 }  // namespace
 
-Scanner::Scanner(Assembly& a) : a_(a) { ResetScanner(); }
-
-int16_t Scanner::NextToken() {
-  // A string cut off by the end of one pass's input must not swallow the next pass's
-  // first line: every pass starts in the normal state.
-  if (a_.state.pass_number != pass_seen_) {
-    pass_seen_ = a_.state.pass_number;
-    start_state_ = StartState::kNormal;
-  }
-  return Scan();
-}
+Scanner::Scanner(Assembly& a) : a_(a), pass_number_(&a.state.pass_number) { ResetScanner(); }
 
 void Scanner::BeginPass() {
   ResetScanner();

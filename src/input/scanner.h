@@ -21,7 +21,15 @@ class Scanner {
   Scanner& operator=(const Scanner&) = delete;
 
   // Returns the next token code; 0 when the last source has ended.
-  int16_t NextToken();
+  int16_t NextToken() {
+    // A string cut off by the end of one pass's input must not swallow the next pass's
+    // first line: every pass starts in the normal state.
+    if (*pass_number_ != pass_seen_) {
+      pass_seen_ = *pass_number_;
+      start_state_ = StartState::kNormal;
+    }
+    return Scan();
+  }
   // The next raw character of the input, or -1 when the last source has ended.
   int ReadChar();
   // Puts c back before the scan position, to be read again.
@@ -159,6 +167,7 @@ class Scanner {
   bool RestOfLineHasMacro() const;
 
   Assembly& a_;
+  const int16_t* pass_number_;  // the run's pass number, read at every token
 
   unsigned char buffer_[kBufferSize + 1] = {};
   unsigned char* cursor_ = nullptr;  // next character to examine

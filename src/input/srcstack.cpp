@@ -110,18 +110,9 @@ void SourceStack::Include(const std::string& name) {
   included_.push_back(std::move(file));
 }
 
-int SourceStack::ReadSourceLine(char* dst, int size) {
-  ++file_line;
-  int n = current_ ? current_->ReadLine(dst, size) : 0;
-  if (n < 0) {
-    a_.err << "fgets() in pclex scanner failed\n";
-    throw RunStop{1};
-  }
-  if (n > 0) {
-    if (!mid_line_) ++line_;
-    mid_line_ = dst[n - 1] != '\n';
-  }
-  return n;
+void SourceStack::ReadFailed() {
+  a_.err << "fgets() in pclex scanner failed\n";
+  throw RunStop{1};
 }
 
 SourcePosition SourceStack::Position() const {

@@ -59,7 +59,16 @@ class SourceStack {
 
   // Reads the next piece of the current file (at most size - 1 characters) and counts
   // it in file_line; 0 at the end of the file. A failing read stops the run.
-  int ReadSourceLine(char* dst, int size);
+  int ReadSourceLine(char* dst, int size) {
+    ++file_line;
+    int n = current_ ? current_->ReadLine(dst, size) : 0;
+    if (n < 0) ReadFailed();
+    if (n > 0) {
+      if (!mid_line_) ++line_;
+      mid_line_ = dst[n - 1] != '\n';
+    }
+    return n;
+  }
 
   SourceFile* current() const { return current_; }
   // The name of the file being read, as messages give it.
@@ -80,6 +89,9 @@ class SourceStack {
     Count line;
     bool mid_line;
   };
+
+  // A read failed: the run stops.
+  [[noreturn]] void ReadFailed();
 
   Assembly& a_;
   std::string main_file_name_;  // whole run

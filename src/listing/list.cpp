@@ -172,12 +172,11 @@ void Listing::List(bool continuation) {
     ++lines_on_page_;
     ++listing_line_number;
     // One buffer for every line: after the first lines it no longer allocates.
-    std::string& out = line_buffer_;
-    out.clear();
-    // The fixed fields, gathered in one small buffer and appended at once: the line
+    // The fixed fields, gathered in one buffer that the text then follows: the line
     // number ("%-4.4lld"), the separator, the address and its mark (or blanks), the word
     // (or blanks), the expansion mark.
-    char fields[kDecimalRoom + 4 + 16];
+    constexpr size_t kFieldsRoom = kDecimalRoom + 4 + 16;
+    char fields[kFieldsRoom + LineText::kCapacity];
     std::string_view number = LineNumberText();
     std::memcpy(fields, number.data(), kDecimalRoom);  // a constant size: no call
     char* p = fields + number.size();
@@ -206,12 +205,18 @@ void Listing::List(bool continuation) {
       hide_word_ = true;
     }
     put(continuation || a_.macros.macro_depth > 0 ? " m" : "  ", 2);
-    out.append(fields, static_cast<size_t>(p - fields));
 
     if (a_.state.tab_width > 0) ExpandTabs(line_text_, a_.state.tab_width);
     std::string_view text = line_text_.view();
     size_t width = static_cast<size_t>(std::max<int16_t>(source_width, 1));
-    if (text.size() > width) {
+    if (text.size() <= width) {
+      // The whole line in the one buffer (the text is at most LineText::kCapacity).
+      put(text.data(), text.size());
+      Write({fields, static_cast<size_t>(p - fields)});
+    } else {
+      // Cut or wrapped: the line is built in a string, one buffer for every line.
+      std::string& out = line_buffer_;
+      out.assign(fields, static_cast<size_t>(p - fields));
       out.append(text.substr(0, width));
       if (truncate_lines_) {
         out += '\n';
@@ -222,10 +227,8 @@ void Listing::List(bool continuation) {
           out.append(text.substr(at, width));
         }
       }
-    } else {
-      out.append(text);
+      Write(out);
     }
-    Write(out);
   }
 
   lines_on_page_ += a_.diag.FlushMessages(source_line_count);

@@ -121,7 +121,7 @@ class Listing {
   std::string title_text_;
   std::string subtitle_text_;
   std::string date_text_;
-  std::string line_buffer_;  // the listing line being written
+  std::string line_buffer_;  // a listing line being written that is cut or wrapped
   char number_text_[kDecimalRoom + 4] = {};  // LineNumberText's text of number_value_
   size_t number_length_ = 0;
   Count number_value_ = -1;  // none yet
