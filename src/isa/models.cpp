@@ -53,8 +53,4 @@ const ProcessorModel* FindModelByKeyword(const char* text) {
   return nullptr;
 }
 
-bool Is14BitModel(int16_t code) {
-  return code == tok::TZK40 || code == tok::TZK41 || code == tok::TZK42;
-}
-
 }  // namespace vorax

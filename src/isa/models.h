@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "diag/messages.h"
+#include "input/tokens.h"
 
 namespace vorax {
 
@@ -43,6 +44,8 @@ const ProcessorModel* FindModel(int16_t code);
 const ProcessorModel* FindModelByKeyword(const char* text);
 
 // True for the three models with 14-bit instruction words.
-bool Is14BitModel(int16_t code);
+inline bool Is14BitModel(int16_t code) {
+  return code == tok::TZK40 || code == tok::TZK41 || code == tok::TZK42;
+}
 
 }  // namespace vorax

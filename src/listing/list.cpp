@@ -115,8 +115,6 @@ void ExpandTabs(LineText& text, uint16_t width) {
 
 }  // namespace
 
-void Listing::ListLine() { List(false); }
-
 std::string_view Listing::LineNumberText() {
   Count n = listing_line_number;
   if (n == number_value_) return {number_text_, number_length_};

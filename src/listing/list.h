@@ -29,7 +29,7 @@ class Listing {
   // --- Writing lines ---
 
   // Lists the current line (the end-of-statement listing).
-  void ListLine();
+  void ListLine() { List(false); }
   // Lists a line without source text: a further DATA word, an extra line of SPAC.
   void ListBlankLine();
   // Lists the further word of a multi-word statement, with the expansion mark, while
