@@ -108,7 +108,7 @@ uint16_t RecordChecksumOfHexDigits(const char* header, std::string_view data, bo
   return static_cast<uint16_t>((RecordChecksum(header, "", wide) + SumOfHexFields(data)) & mask);
 }
 
-void IntelHexWriter::WriteDataRecord(std::ostream& file, int count, const std::string& data) {
+void IntelHexWriter::WriteDataRecord(std::ostream& file, int count, std::string_view data) {
   std::string& line = record_;
   line.assign(1, ':');
   AppendHex(line, static_cast<unsigned>(count & 0xFF), 2);
@@ -131,19 +131,19 @@ void IntelHexWriter::WriteEndRecord(std::ostream& file) {
 }
 
 void Inhx8mWriter::AppendWord(uint16_t word) {
-  AppendHex(pending_.data, static_cast<unsigned>(((word & 0xFF) << 8) | (word >> 8)), 4);
+  pending_.data.AppendHex4(static_cast<uint16_t>(((word & 0xFF) << 8) | (word >> 8)));
 }
 
-void Inhx8mWriter::WriteRecord() { WriteDataRecord(file_, 2 * pending_.count, pending_.data); }
+void Inhx8mWriter::WriteRecord() { WriteDataRecord(file_, 2 * pending_.count, pending_.data.view()); }
 
 void Inhx8mWriter::WriteEnd() {
   WriteEndRecord(file_);
   file_.flush();
 }
 
-void Inhx16Writer::AppendWord(uint16_t word) { AppendHex(pending_.data, word, 4); }
+void Inhx16Writer::AppendWord(uint16_t word) { pending_.data.AppendHex4(word); }
 
-void Inhx16Writer::WriteRecord() { WriteDataRecord(file_, pending_.count, pending_.data); }
+void Inhx16Writer::WriteRecord() { WriteDataRecord(file_, pending_.count, pending_.data.view()); }
 
 void Inhx16Writer::WriteEnd() {
   WriteEndRecord(file_);
@@ -151,13 +151,13 @@ void Inhx16Writer::WriteEnd() {
 }
 
 void Inhx8sWriter::AppendWord(uint16_t word) {
-  AppendHex(pending_.data, word >> 8, 2);
-  AppendHex(pending_.data_low, word & 0xFF, 2);
+  pending_.data.AppendHex2(static_cast<uint8_t>(word >> 8));
+  pending_.data_low.AppendHex2(static_cast<uint8_t>(word & 0xFF));
 }
 
 void Inhx8sWriter::WriteRecord() {
-  WriteDataRecord(file_, pending_.count, pending_.data);
-  WriteDataRecord(low_, pending_.count, pending_.data_low);
+  WriteDataRecord(file_, pending_.count, pending_.data.view());
+  WriteDataRecord(low_, pending_.count, pending_.data_low.view());
 }
 
 void Inhx8sWriter::WriteEnd() {

@@ -28,7 +28,7 @@ class IntelHexWriter : public ObjectWriter {
   explicit IntelHexWriter(std::ostream& file) : file_(file) {}
 
   // Writes the pending record's address and data to file with count in its count field.
-  void WriteDataRecord(std::ostream& file, int count, const std::string& data);
+  void WriteDataRecord(std::ostream& file, int count, std::string_view data);
   static void WriteEndRecord(std::ostream& file);
 
   std::ostream& file_;  // the object file; the high-byte file with INHX8S

@@ -7,8 +7,6 @@
 namespace vorax {
 namespace {
 
-constexpr int kRecordWords = 8;
-
 // For a format code that names no format: the words are gathered like any others and
 // nothing is written.
 class SilentWriter final : public ObjectWriter {
@@ -52,8 +50,8 @@ uint16_t ObjectWriter::RecordAddress(uint16_t word_address) const {
 void ObjectWriter::Flush() {
   if (pending_.count == 0) return;
   WriteRecord();
-  pending_.data.clear();
-  pending_.data_low.clear();
+  pending_.data.Clear();
+  pending_.data_low.Clear();
   pending_.count = 0;
 }
 

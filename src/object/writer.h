@@ -3,10 +3,14 @@
 // hexwriter.h (the Intel HEX variants) and icewriter.h (the ICE memory image).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
-#include <string>
+#include <string_view>
+
+#include "support/format.h"
 
 namespace vorax {
 
@@ -40,12 +44,34 @@ class ObjectWriter {
   void TakeOver(const ObjectWriter& previous);
 
  protected:
-  // The record being gathered. The data is the record's text, upper-case hex digits:
-  // that of the object file (the high-byte file with INHX8S) and that of INHX8S's
-  // low-byte file.
+  // A record holds at most this many words.
+  static constexpr int kRecordWords = 8;
+
+  // A record's data as text, upper-case hex digits: at most four for each word.
+  class RecordDigits {
+   public:
+    void Clear() { size_ = 0; }
+    // Appends value's four or two digits (value fits them).
+    void AppendHex4(uint16_t value) {
+      WriteHex4(text_ + size_, value);
+      size_ += 4;
+    }
+    void AppendHex2(uint8_t value) {
+      std::memcpy(text_ + size_, &kHexPairs[2 * value], 2);
+      size_ += 2;
+    }
+    std::string_view view() const { return {text_, size_}; }
+
+   private:
+    char text_[4 * kRecordWords];
+    size_t size_ = 0;
+  };
+
+  // The record being gathered: the text of the object file's data (the high-byte file
+  // with INHX8S) and that of INHX8S's low-byte file.
   struct PendingRecord {
-    std::string data;
-    std::string data_low;
+    RecordDigits data;
+    RecordDigits data_low;
     int count = 0;              // words
     uint16_t address = 0;       // the address field, set by the record's first word
     uint16_t next_address = 0;  // the word address that continues the record
