@@ -103,7 +103,7 @@ void SourceFile::Rewind() {
   at_end_ = false;
 }
 
-int SourceFile::ReadLine(char* dst, int size) {
+int SourceFile::ReadOtherLine(char* dst, int size) {
   // The characters after the text-mode translation (CR LF is one line end, 0x1A ends
   // the file), up to and including a line end, at most size - 1 of them.
   int n = 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,12 +96,33 @@ class SourceFile {
   // size - 1 characters, up to and including a line end. Returns the number of
   // characters before the first NUL of what was read (0 at the end of the file), or
   // -1 at the point where reading the file failed.
-  int ReadLine(char* dst, int size);
+  int ReadLine(char* dst, int size) {
+    // A plain text (nothing to translate) with more to read, inline: up to the line end
+    // or size - 1 characters, copied at once.
+    if (ended_ || !text_ || !text_->plain || position_ >= text_->bytes.size() || size <= 1) {
+      return ReadOtherLine(dst, size);
+    }
+    size_t available = text_->bytes.size() - position_;
+    size_t room = static_cast<size_t>(size - 1);
+    size_t take = available < room ? available : room;
+    const char* from = text_->bytes.data() + position_;
+    if (const void* end = std::memchr(from, '\n', take)) {
+      take = static_cast<size_t>(static_cast<const char*>(end) - from) + 1;
+    }
+    std::memcpy(dst, from, take);
+    dst[take] = '\0';
+    position_ += take;
+    at_end_ = false;
+    return static_cast<int>(take);
+  }
   // True once a ReadLine found no character left: the end of the file (or a 0x1A).
   // Tells the end of the file from a line piece that begins with a NUL.
   bool at_end() const { return at_end_; }
 
  private:
+  // ReadLine's other cases: a text to translate, the end of the text, no room.
+  int ReadOtherLine(char* dst, int size);
+
   const SourceText* text_ = nullptr;
   size_t position_ = 0;
   bool ended_ = false;  // a 0x1A was met
