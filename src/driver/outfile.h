@@ -4,6 +4,7 @@
 // it was; a run that stops removes its temporary files and leaves nothing half written.
 #pragma once
 
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -40,6 +41,15 @@ class FdStreamBuf : public std::streambuf {
  protected:
   int_type overflow(int_type c) override;
   int sync() override;
+  // A text that fits the buffer is copied at once; a longer one goes the general way.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n <= epptr() - pptr()) {
+      std::memcpy(pptr(), s, static_cast<size_t>(n));
+      pbump(static_cast<int>(n));
+      return n;
+    }
+    return std::streambuf::xsputn(s, n);
+  }
 
  private:
   bool WriteAll(const char* data, size_t size);
