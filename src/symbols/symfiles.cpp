@@ -11,6 +11,7 @@
 
 #include "symbols/symfiles.h"
 
+#include <cstring>
 #include <ostream>
 
 #include "driver/assembly.h"
@@ -43,28 +44,41 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
   a.listing.PageHeader();
   listing << "Cross-Reference Listing\n"
           << "LABEL        VALUE        DEFN        REFERENCES\n";
-  std::string line_buffer;  // one buffer for every symbol's lines
+  // One buffer for every symbol's lines, written through a pointer: large enough for the
+  // head and each reference with its line break, every decimal field with the room that
+  // WriteDecimal needs.
+  std::string line_buffer;
+  static constexpr char kBreak[] = "\n                                      ";
+  constexpr size_t kFieldRoom = kDecimalRoom + 5;
   a.symbols.ForEachSymbol([&](SymbolRecord& r) {
     // A macro's value is its whole line count; any other value a signed 16-bit number.
     Count value = MacroLineCount(r).value_or(static_cast<int16_t>(r.value));
+    size_t room = 12 + 1 + kFieldRoom + 8 + kFieldRoom + 7 + 1 +
+                  r.references.size() * (sizeof kBreak + kFieldRoom + 2);
+    if (line_buffer.size() < room) line_buffer.resize(room);
+    char* line = line_buffer.data();
+    char* p = line;
+    auto put = [&p](const char* text, size_t n) {
+      std::memcpy(p, text, n);
+      p += n;
+    };
     // "%-12.12s %-5lld        %-5lld       ", then "%-5lld  " for each reference.
-    std::string& line = line_buffer;
-    line.clear();
-    AppendText(line, r.name.c_str(), 12, 12);
-    line += ' ';
-    AppendDecimal(line, value, 0, 5);
-    line += "        ";
-    AppendDecimal(line, r.def_line, 0, 5);
-    line += "       ";
+    size_t name_length = strnlen(r.name.c_str(), 12);
+    put(r.name.c_str(), name_length);
+    put("             ", 12 - name_length + 1);
+    p = WriteDecimal(p, value, 0, 5);
+    put("        ", 8);
+    p = WriteDecimal(p, r.def_line, 0, 5);
+    put("       ", 7);
     int counter = -1;
     for (const ReferenceRecord& reference : r.references) {
-      if (counter % 6 == 5) line += "\n                                      ";
-      AppendDecimal(line, reference.line, 0, 5);
-      line += "  ";
+      if (counter % 6 == 5) put(kBreak, sizeof kBreak - 1);
+      p = WriteDecimal(p, reference.line, 0, 5);
+      put("  ", 2);
       ++counter;
     }
-    line += '\n';
-    a.listing.Write(line);
+    put("\n", 1);
+    a.listing.Write({line, static_cast<size_t>(p - line)});
   });
   listing << '\f';
 }
