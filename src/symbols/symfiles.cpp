@@ -101,9 +101,20 @@ namespace {
 // the file does not allocate for every symbol.
 struct StandardRecordTexts {
   std::string head;
-  std::string refs;
   std::string line;
 };
+
+// "%03hX" of a 16-bit value at p; returns the end.
+char* WriteHex3(char* p, uint16_t value) {
+  char digits[4];
+  WriteHex4(digits, value);
+  if (value > 0xFFF) {
+    std::memcpy(p, digits, 4);
+    return p + 4;
+  }
+  std::memcpy(p, digits + 1, 3);
+  return p + 3;
+}
 
 void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last, StandardRecordTexts& texts) {
   char marker = last ? 'F' : '3';
@@ -120,22 +131,27 @@ void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last, S
     AppendHex(head, r.value, 3);
   }
   head += letter;
-  std::string& refs = texts.refs;
-  refs.clear();
+  // The reference addresses of one line: a line is written once they reach 70
+  // characters, so they never hold more than 73.
+  char refs[80];
+  size_t refs_length = 0;
   std::string& line = texts.line;
   auto write_line = [&] {
-    line = head;
-    line += refs;
-    AppendHex(line, RecordChecksumOfHexDigits(head.c_str(), refs, true), 4);  // "%04hX\n"
+    std::string_view addresses(refs, refs_length);
+    char checksum[4];
+    WriteHex4(checksum, RecordChecksumOfHexDigits(head.c_str(), addresses, true));  // "%04hX\n"
+    line.assign(head);
+    line.append(addresses);
+    line.append(checksum, 4);
     line += '\n';
     WriteRaw(file, line);
   };
   for (const ReferenceRecord& reference : r.references) {
-    AppendHex(refs, reference.address, 3);  // "%03hX"
-    if (refs.size() >= 70) {
+    refs_length = static_cast<size_t>(WriteHex3(refs + refs_length, reference.address) - refs);
+    if (refs_length >= 70) {
       write_line();
       head.assign(1, '+');
-      refs.clear();
+      refs_length = 0;
     }
   }
   write_line();
