@@ -158,21 +158,12 @@ const KeywordEntry* FindPackedKeyword(const std::array<KeywordEntry, N>& table, 
 }
 
 // The row of table whose spelling equals name once both are folded, or nullptr: what
-// LookupKeyword finds, through the table's index. padded: name.data() can be read eight
-// bytes far, the bytes after the name being NUL.
+// LookupKeyword finds, through the table's index.
 template <size_t N>
 const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
-                                const KeywordIndex<N>& index, std::string_view name, bool padded = false) {
+                                const KeywordIndex<N>& index, std::string_view name) {
   if (name.size() > index.longest || name.empty()) return nullptr;
-  if (index.packed) {
-    uint64_t unfolded = 0;
-    if (padded && std::endian::native == std::endian::little) {
-      std::memcpy(&unfolded, name.data(), 8);  // PackName's word, read at once
-    } else {
-      unfolded = PackName(name);
-    }
-    return FindPackedKeyword(table, index, unfolded);
-  }
+  if (index.packed) return FindPackedKeyword(table, index, PackName(name));
   for (size_t at = KeywordHash(name) % kKeywordIndexSlots;; at = (at + 1) % kKeywordIndexSlots) {
     uint8_t row = index.slots[at];
     if (row == 0) return nullptr;
@@ -180,8 +171,9 @@ const KeywordEntry* FindKeyword(const std::array<KeywordEntry, N>& table,
   }
 }
 
-// FindKeyword(statement_words, statement_word_index, name, true), inline and with the
-// index's properties known at compile time: the scanner's look-up of every name.
+// FindKeyword(statement_words, statement_word_index, padded_name) for a name that can be
+// read eight bytes far, the bytes after it being NUL: the scanner's look-up of every
+// name, inline and with the index's properties known at compile time.
 inline const KeywordEntry* FindStatementWord(std::string_view padded_name) {
   static_assert(statement_word_index.packed);
   if (padded_name.size() > statement_word_index.longest || padded_name.empty()) return nullptr;

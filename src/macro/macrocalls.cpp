@@ -70,7 +70,7 @@ void RedefineMacro(Assembly& a, SymbolRecord* macro) {
       wanted = 0;
       continue;
     }
-    if (token == tok::IDENT) params.AddText(false, a.scanner.token_text);
+    if (token == tok::IDENT) params.AddText(false, a.scanner.token_view());
     wanted = token == tok::IDENT ? tok::COMMA : tok::IDENT;
   }
   a.scanner.SetStatementWords(true);

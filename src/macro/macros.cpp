@@ -307,7 +307,7 @@ bool MacroProcessor::CaptureLocalNames(SymbolRecord* defining) {
       return false;
     }
     if (token == tok::IDENT) {
-      names.AddText(false, scanner.token_text);
+      names.AddText(false, scanner.token_view());
       if (previous != tok::COMMA) {
         ReportBodyMessage(Msg::kMissingComma);
         // SkipLine lists the line; it must not be counted a second time below, or

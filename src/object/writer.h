@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string_view>
@@ -57,7 +56,7 @@ class ObjectWriter {
       size_ += 4;
     }
     void AppendHex2(uint8_t value) {
-      std::memcpy(text_ + size_, &kHexPairs[2 * value], 2);
+      WriteHex2(text_ + size_, value);
       size_ += 2;
     }
     std::string_view view() const { return {text_, size_}; }

@@ -30,11 +30,26 @@ inline constexpr std::array<char, 512> kHexPairs = [] {
   return pairs;
 }();
 
+// printf's "%02X" of a byte, written at dst; returns the end.
+inline char* WriteHex2(char* dst, uint8_t value) {
+  std::memcpy(dst, &kHexPairs[2 * value], 2);
+  return dst + 2;
+}
+
 // printf's "%04X" of a 16-bit value, written at dst; returns the end.
 inline char* WriteHex4(char* dst, uint16_t value) {
-  std::memcpy(dst, &kHexPairs[2 * (value >> 8)], 2);
-  std::memcpy(dst + 2, &kHexPairs[2 * (value & 0xFF)], 2);
-  return dst + 4;
+  WriteHex2(dst, static_cast<uint8_t>(value >> 8));
+  return WriteHex2(dst + 2, static_cast<uint8_t>(value & 0xFF));
+}
+
+// printf's "%03X" of a 16-bit value (three digits, or four from 0x1000 on), written at
+// dst; returns the end.
+inline char* WriteHex3(char* dst, uint16_t value) {
+  if (value > 0xFFF) return WriteHex4(dst, value);
+  char digits[4];
+  WriteHex4(digits, value);
+  std::memcpy(dst, digits + 1, 3);
+  return dst + 3;
 }
 
 // printf's "%0*X" (width digits): value in upper-case hex, zero-padded to digits.
@@ -49,10 +64,9 @@ inline void AppendHex(std::string& out, uint32_t value, int digits) {
     out.append(&kHexPairs[2 * value], 2);
     return;
   }
-  if (digits == 3 && value <= 0xFFF) {
+  if (digits == 3 && value <= 0xFFFF) {
     char text[4];
-    WriteHex4(text, static_cast<uint16_t>(value));
-    out.append(text + 1, 3);
+    out.append(text, static_cast<size_t>(WriteHex3(text, static_cast<uint16_t>(value)) - text));
     return;
   }
   char text[8];

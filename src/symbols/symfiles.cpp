@@ -65,7 +65,8 @@ void WriteCrossReference(Assembly& a, const std::string& ref_name) {
     // "%-12.12s %-5lld        %-5lld       ", then "%-5lld  " for each reference.
     size_t name_length = strnlen(r.name.c_str(), 12);
     put(r.name.c_str(), name_length);
-    put("             ", 12 - name_length + 1);
+    std::memset(p, ' ', 12 - name_length + 1);
+    p += 12 - name_length + 1;
     p = WriteDecimal(p, value, 0, 5);
     put("        ", 8);
     p = WriteDecimal(p, r.def_line, 0, 5);
@@ -103,18 +104,6 @@ struct StandardRecordTexts {
   std::string head;
   std::string line;
 };
-
-// "%03hX" of a 16-bit value at p; returns the end.
-char* WriteHex3(char* p, uint16_t value) {
-  char digits[4];
-  WriteHex4(digits, value);
-  if (value > 0xFFF) {
-    std::memcpy(p, digits, 4);
-    return p + 4;
-  }
-  std::memcpy(p, digits + 1, 3);
-  return p + 3;
-}
 
 void WriteStandardRecord(std::ostream& file, const SymbolRecord& r, bool last, StandardRecordTexts& texts) {
   char marker = last ? 'F' : '3';

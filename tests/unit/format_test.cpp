@@ -45,9 +45,17 @@ TEST(Appenders, HexFieldsAreWhatPrintfWrites) {
     }
     if (value <= 0xFFFF) {
       char expected[32];
-      std::snprintf(expected, sizeof expected, "%04X", value);
       char field[4];
+      std::snprintf(expected, sizeof expected, "%04X", value);
       EXPECT_EQ(std::string(field, WriteHex4(field, static_cast<uint16_t>(value))), expected) << value;
+      std::snprintf(expected, sizeof expected, "%03X", value);
+      EXPECT_EQ(std::string(field, WriteHex3(field, static_cast<uint16_t>(value))), expected) << value;
+    }
+    if (value <= 0xFF) {
+      char expected[32];
+      char field[2];
+      std::snprintf(expected, sizeof expected, "%02X", value);
+      EXPECT_EQ(std::string(field, WriteHex2(field, static_cast<uint8_t>(value))), expected) << value;
     }
   }
 }

@@ -88,9 +88,6 @@ TEST(Keywords, PaddedNamesAreFoundAsOthers) {
     char buffer[16] = {};
     std::strncpy(buffer, name, sizeof buffer - 1);
     std::string_view view(buffer, std::strlen(name));
-    EXPECT_EQ(FindKeyword(statement_words, statement_word_index, view, true),
-              LookupKeyword(statement_words, name))
-        << name;
     EXPECT_EQ(FindStatementWord(view), LookupKeyword(statement_words, name)) << name;
   }
 }
